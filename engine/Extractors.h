@@ -1,0 +1,39 @@
+// Link and metadata extraction from page bodies by plain text search, with the quirks that define
+// the program's results (prefix tag matching, first-space cut, no entity decoding). Each function
+// runs on a fetch worker's thread and stops early when `abort` becomes set.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Receives every raw attribute value in the order the extraction finds it.
+class RawLinkSink {
+public:
+    virtual void Add(std::u16string_view raw) = 0;
+
+protected:
+    ~RawLinkSink() = default;
+};
+
+struct PageMetadata {
+    std::u16string title;
+    std::u16string charset;
+    std::u16string description;
+    std::u16string keywords;
+    std::u16string robots;
+    std::u16string metaRefresh;
+};
+
+// The nine tag scans of an HTML body; `canonical` is overwritten by each canonical link tag found.
+void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
+                      const std::atomic<bool>& abort);
+// Head metadata and the url() references written in the head.
+void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& metadata,
+                     const std::atomic<bool>& abort);
+// Every url() reference of a style sheet.
+void ExtractCssLinks(std::u16string_view body, RawLinkSink& sink, const std::atomic<bool>& abort);
+
+}  // namespace corvane

@@ -1,0 +1,50 @@
+// One HTTP/HTTPS client per fetch worker, on libcurl: HEAD and GET without following redirects,
+// gzip/deflate accepted, connect and read time-outs, keep-alive between requests of the same host.
+// Owned and used by one worker thread; only Wake() may be called from another thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+struct HttpResponse {
+    std::int32_t statusCode = 0;
+    std::u16string statusText;                 // reason phrase of the status line
+    std::optional<std::u16string> contentType;  // raw Content-Type value; nullopt when absent
+    std::optional<std::u16string> location;     // raw Location value; nullopt when absent
+    std::int64_t contentLength = 0;             // declared Content-Length; 0 when absent
+    std::u16string body;                        // GET only: decoded from the response's charset
+    bool bodyTruncated = false;                 // the body went beyond kMaxBodyBytes and was cut there
+};
+
+class HttpClient {
+public:
+    // Largest body read, in bytes after decompression; what lies beyond is not read.
+    static constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Connect and read time-outs in seconds, and the User-Agent text.
+    void Configure(int timeoutSeconds, const std::u16string& userAgent);
+
+    // nullopt when no response was received: connection failure, time-out, or `abort` set.
+    std::optional<HttpResponse> Head(const std::u16string& uri, const std::atomic<bool>& abort);
+    std::optional<HttpResponse> Get(const std::u16string& uri, const std::atomic<bool>& abort);
+
+    // Thread-safe: makes a running request look at its abort flag at once.
+    void Wake();
+    void CloseConnections();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,22 @@
+// Merging the links of one fetched page into the page table: referrers, anchor entries and depths
+// of known targets, new records for new ones. Runs on the crawl thread, which alone owns the table.
+#pragma once
+
+#include "model/PageTable.h"
+#include "model/WebsiteSettings.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// Called with every record that the integration creates.
+using NewRecordCallback = std::function<void(PageRecord&)>;
+
+// Merges `links` found on `linkingUri`; `depth` is the linking page's depth + 1.
+// Returns false when the depth limit refused the links (nothing was changed).
+bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, const std::u16string& linkingUri,
+                    std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord = {});
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+#include "model/WebsiteSettings.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+WebsiteSettings::WebsiteSettings(DefaultsTag) : HPNAMES(DefaultHomePageNames()) {}
+
+WebsiteSettings::WebsiteSettings() : WebsiteSettings(DefaultsTag{}) {}
+
+void WebsiteSettings::Reset() { *this = WebsiteSettings(DefaultsTag{}); }
+
+void SortSettingsList(std::vector<std::u16string>& list) { std::sort(list.begin(), list.end()); }
+
+std::vector<std::u16string> DefaultHomePageNames()
+{
+    std::vector<std::u16string> names = {
+        u"index.html", u"index.htm",   u"index.shtml",  u"index.php",    u"index.php7",   u"index.php6",
+        u"index.php5", u"index.php4",  u"index.php3",   u"index.cgi",    u"index.asp",    u"index.aspx",
+        u"default.asp", u"default.aspx", u"default.html", u"default.htm", u"home.html",    u"home.htm"};
+    SortSettingsList(names);
+    return names;
+}
+
+}  // namespace corvane

@@ -1,0 +1,65 @@
+// The settings of the current website, each field named by the project-file key that stores it.
+// Read by the crawl's threads while a crawl runs; changed only when no crawl runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+struct WebsiteSettings {
+    std::u16string projectFilePath;  // empty exactly when no website is current
+    std::u16string URI;
+    std::u16string NAME;
+    std::int32_t MAXRETRIES = 1;
+    std::int32_t THREADS = 20;
+    std::int32_t REPORTSMAXL = 50;
+    std::int32_t MAXDEPTH = 100;
+    std::u16string LAST;
+    bool SKIPEXTERNAL = true;
+    bool HTTPANDS = false;
+    std::vector<std::u16string> HPNAMES;
+    std::vector<std::u16string> INCLUDES;
+    std::vector<std::u16string> EXCLUDES;
+    std::vector<std::u16string> BLACKLIST;
+    std::int32_t MAXTITLE = 60;
+    std::int32_t MAXDESC = 160;
+    std::int32_t MAXKEYWORDS = 255;
+    std::int32_t TIMEOUT = 5;
+    std::u16string USERAGENT = u"N";
+
+    WebsiteSettings();
+    // Every field back to its default; no website is current afterwards.
+    void Reset();
+
+private:
+    struct DefaultsTag {};
+    explicit WebsiteSettings(DefaultsTag);
+};
+
+// Sorts a settings list ascending by UTF-16 code units, as every list is held.
+void SortSettingsList(std::vector<std::u16string>& list);
+
+// The 18 default home-page names, sorted.
+std::vector<std::u16string> DefaultHomePageNames();
+
+// Bounds that the setting dialogs keep user changes within, and their Default button value.
+struct SettingRange {
+    std::int32_t least;
+    std::int32_t greatest;
+    std::int32_t dialogDefault;
+    std::int32_t Clamp(std::int64_t value) const
+    {
+        return static_cast<std::int32_t>(value < least ? least : (value > greatest ? greatest : value));
+    }
+};
+inline constexpr SettingRange kThreadsRange{1, 50, 20};
+inline constexpr SettingRange kTimeoutRange{1, 120, 5};
+inline constexpr SettingRange kMaxRetriesRange{0, 10, 1};
+inline constexpr SettingRange kMaxDepthRange{0, 500, 100};
+inline constexpr SettingRange kMaxTitleRange{1, 255, 60};
+inline constexpr SettingRange kMaxDescRange{1, 255, 160};
+inline constexpr SettingRange kMaxKeywordsRange{0, 5000, 255};
+
+}  // namespace corvane

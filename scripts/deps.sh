@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and tests need, only when one is missing.
+# Usage: scripts/deps.sh [core|bench|desktop]...   (core is always included)
+set -euo pipefail
+
+core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
+      libbenchmark-dev libcpp-httplib-dev)
+bench=(nginx hyperfine wget python3 time)
+desktop=(qt6-base-dev qt6-webengine-dev)
+
+wanted=("${core[@]}")
+for group in "$@"; do
+    case "$group" in
+        core) ;;
+        bench) wanted+=("${bench[@]}") ;;
+        desktop) wanted+=("${desktop[@]}") ;;
+        *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "deps.sh: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    as_root=(sudo)
+fi
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq >&2
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
