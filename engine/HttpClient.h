@@ -17,8 +17,8 @@ struct HttpResponse {
     std::optional<std::u16string> contentType;  // raw Content-Type value; nullopt when absent
     std::optional<std::u16string> location;     // raw Location value; nullopt when absent
     std::int64_t contentLength = 0;             // declared Content-Length; 0 when absent
-    std::u16string body;                        // GET only: decoded from the response's charset
-    bool bodyTruncated = false;                 // the body went beyond kMaxBodyBytes and was cut there
+    std::u16string body;                        // GET only: decoded by DecodeBody (CharsetDecoder.h)
+    bool bodyTruncated = false;                 // the body went beyond kMaxBodyBytes; the rest was not read
 };
 
 class HttpClient {
@@ -31,15 +31,22 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Connect and read time-outs in seconds, and the User-Agent text.
+    // Connect and read time-outs in seconds (at least 1; 5 until configured), and the User-Agent
+    // text (control characters are dropped). The read time-out gives up when fewer than 1 byte per
+    // second arrived for that long; besides, one request never lasts longer than max(60, 6 * t) s.
+    // Keeps the open connection.
     void Configure(int timeoutSeconds, const std::u16string& userAgent);
 
-    // nullopt when no response was received: connection failure, time-out, or `abort` set.
+    // nullopt when no response was received: connection or DNS failure, time-out, `abort` set,
+    // a transfer error before or after the headers (a body that was not read in full), more than
+    // 256 KiB of header lines, or a scheme other than http and https. A body cut at kMaxBodyBytes
+    // is a response with bodyTruncated set. `abort` is checked at least every 20 ms.
     std::optional<HttpResponse> Head(const std::u16string& uri, const std::atomic<bool>& abort);
     std::optional<HttpResponse> Get(const std::u16string& uri, const std::atomic<bool>& abort);
 
     // Thread-safe: makes a running request look at its abort flag at once.
     void Wake();
+    // Closes the kept-alive connection; the next request opens a new one.
     void CloseConnections();
 
 private:

@@ -1,8 +1,9 @@
-// Turning raw link texts into URIs and deciding what a URI is to the crawl: canonical form,
-// reference resolution (RFC 3986 section 5), the link rules, cutting, classification and the
-// scheme gate. Pure functions; safe on any thread.
+// Turning raw link texts into URIs and deciding what a URI is to the crawl: the link rules, cutting,
+// classification and the scheme gate, on top of the canonical form and reference resolution of
+// engine/UriCanonical.h. Pure functions; safe on any thread.
 #pragma once
 
+#include "engine/UriCanonical.h"
 #include "model/WebsiteSettings.h"
 #include "model/WorkerSlot.h"
 
@@ -11,26 +12,26 @@
 
 namespace corvane {
 
-// Longest canonical URI, in UTF-16 code units; anything longer canonicalises to an empty text.
-inline constexpr std::size_t kMaxUriLength = 2083;
-
-// Canonical form of an absolute URI; empty when it cannot be canonicalised or is too long.
-std::u16string Canonicalize(std::u16string_view uri);
-// `link` resolved against `pageUri`, then canonicalised; empty on failure.
-std::u16string Resolve(std::u16string_view pageUri, std::u16string_view link);
-
 // The link that a raw attribute value found on page `pageUri` yields, or an empty text for none.
+// After trimming, in this order: empty or "data:..." gives none; a text containing a BLACKLIST entry
+// (case-sensitive, so an empty entry drops everything) gives none; "mailto:" and "ftp://" (any case)
+// give the lower-case prefix plus the rest as written, none when the rest is empty; "http://" and
+// "https://" (any case) give the canonical form; anything else is resolved against `pageUri`, so
+// "javascript:" and "tel:" links come back as themselves for the scheme gate to drop.
 std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings);
 // LinkFromRawText, then appended to `links` unless empty or already there.
 void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links);
 
+// The text to look a link up by: trimmed, without its fragment, without one trailing "?".
 struct CutLinkResult {
     std::u16string uri;
     std::u16string fragment;  // with its "#"; empty when the link has none (or only "#")
 };
 CutLinkResult CutLink(std::u16string_view link);
 
-// True when `uri` (already cut) lies outside the website.
+// True when `uri` (already cut) lies outside the website: mailto: and ftp:// always; otherwise
+// EXCLUDES (substring of `uri`) wins, then the start URI as a plain text prefix (with "http://" and
+// then "https://" removed from both when HTTPANDS is set), then INCLUDES (substring of `uri`).
 bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings);
 
 // Whether a record may be created for `uri`: http, https, mailto and ftp only.

@@ -24,30 +24,100 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+// Makes a rename or link in the folder durable.
+void SyncFolder(const std::filesystem::path& target)
 {
-    std::string temporary = target.string() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    // mkstemp creates 0600; project files are ordinary user files.
-    ::fchmod(fd, 0644);
-    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+bool WriteWhole(const std::filesystem::path& target, std::string_view bytes, bool replace)
+{
+    AtomicFileWriter writer(target);
+    return writer.Open() && writer.Append(bytes) && writer.Commit(replace);
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+bool AtomicFileWriter::Open()
+{
+    Discard();
+    temporary_ = target_.string() + ".tmp-XXXXXX";
+    fd_ = ::mkstemp(temporary_.data());
+    if (fd_ < 0) {
+        temporary_.clear();
+        failed_ = true;
+        return false;
+    }
+    // mkstemp creates 0600; project files are ordinary user files.
+    ::fchmod(fd_, 0644);
+    failed_ = false;
     return true;
+}
+
+bool AtomicFileWriter::Append(std::string_view bytes)
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    failed_ = !WriteAll(fd_, bytes);
+    return !failed_;
+}
+
+bool AtomicFileWriter::Commit(bool replace)
+{
+    if (fd_ < 0 || failed_) {
+        Discard();
+        return false;
+    }
+    const bool synced = ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!synced || !closed) {
+        Discard();
+        return false;
+    }
+    // link() fails with EEXIST instead of replacing, which makes "create if absent" race-free.
+    const bool placed = replace ? std::rename(temporary_.c_str(), target_.c_str()) == 0
+                                : ::link(temporary_.c_str(), target_.c_str()) == 0;
+    if (!placed) {
+        Discard();
+        return false;
+    }
+    if (!replace)
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+    SyncFolder(target_);
+    return true;
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        std::remove(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+{
+    return WriteWhole(target, bytes, true);
+}
+
+bool CreateFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+{
+    return WriteWhole(target, bytes, false);
 }
 
 std::string EncodeUtf16LeWithBom(std::u16string_view text)

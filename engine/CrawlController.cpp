@@ -1,0 +1,446 @@
+#include "engine/CrawlController.h"
+
+#include "engine/FetchWorker.h"
+#include "engine/HttpClient.h"
+#include "engine/LinkIntegration.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+constexpr auto kPublishInterval = std::chrono::milliseconds(100);
+
+bool InRange(std::int32_t code, std::int32_t low, std::int32_t high) { return code >= low && code <= high; }
+
+bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+
+}  // namespace
+
+// A long-lived thread with its own HTTP client, fetching whatever its slot is given.
+struct CrawlController::Worker {
+    HttpClient client;
+    std::mutex mutex;
+    std::condition_variable signal;
+    bool hasJob = false;
+    bool quit = false;
+    std::thread thread;
+};
+
+std::array<std::int64_t, 17> CrawlStatistics::Rows() const
+{
+    return {records,           checked,           unchecked,         internal,          external,
+            internalCheckedSize, internalPageSize, internalStatus2xx, internalStatus3xx, internalStatus4xx,
+            internalStatus5xx, internalWithErrors, externalStatus2xx, externalStatus3xx, externalStatus4xx,
+            externalStatus5xx, externalWithErrors};
+}
+
+CrawlStatistics ComputeStatistics(const PageTable& table)
+{
+    CrawlStatistics s;
+    for (const PageRecord& r : table) {
+        ++s.records;
+        r.checked ? ++s.checked : ++s.unchecked;
+        const std::int32_t code = r.statusCode;
+        if (r.external) {
+            ++s.external;
+            s.externalStatus2xx += InRange(code, 200, 299);
+            s.externalStatus3xx += InRange(code, 300, 399);
+            s.externalStatus4xx += InRange(code, 400, 499);
+            s.externalStatus5xx += InRange(code, 500, 599);
+            s.externalWithErrors += r.errorCount > 0;
+        } else {
+            ++s.internal;
+            if (r.checked)
+                s.internalCheckedSize += r.size;
+            if (Contains(r.contentType, u"text/html") || Contains(r.contentType, u"text/css"))
+                s.internalPageSize += r.size;
+            s.internalStatus2xx += InRange(code, 200, 299);
+            s.internalStatus3xx += InRange(code, 300, 399);
+            s.internalStatus4xx += InRange(code, 400, 499);
+            s.internalStatus5xx += InRange(code, 500, 599);
+            s.internalWithErrors += r.errorCount > 0;
+        }
+    }
+    return s;
+}
+
+namespace {
+
+// Values only a hand-edited project file can hold are brought into a range the crawl can run with.
+WebsiteSettings CrawlSettings(const WebsiteSettings& settings)
+{
+    WebsiteSettings crawl = settings;
+    crawl.THREADS = kThreadsRange.Clamp(settings.THREADS);
+    crawl.MAXRETRIES = std::max(0, settings.MAXRETRIES);  // a negative count would never dispatch anything
+    return crawl;
+}
+
+}  // namespace
+
+CrawlController::CrawlController(const WebsiteSettings& settings, CrawlObserver* observer, CompletionHook onComplete)
+    : settings_(CrawlSettings(settings)),
+      slotsInUse_(settings_.THREADS),
+      observer_(observer),
+      onComplete_(std::move(onComplete))
+{
+    Initialise();
+    rows_.assign(static_cast<std::size_t>(slotsInUse_), WorkerRow{});
+    rows_.front() = WorkerRow{WorkerRowKind::Starting, settings_.URI};
+    Publish(true);
+}
+
+CrawlController::~CrawlController()
+{
+    cancel_.store(true);
+    AbortAll();
+    JoinCrawlThread();
+    for (auto& worker : workers_) {
+        {
+            std::lock_guard lock(worker->mutex);
+            worker->quit = true;
+        }
+        worker->signal.notify_one();
+        worker->thread.join();
+    }
+}
+
+void CrawlController::Initialise()
+{
+    table_.Clear();
+    auto start = std::make_unique<PageRecord>();
+    start->uri = settings_.URI;
+    table_.InsertSorted(std::move(start));
+    fetchesDone_ = 0;
+    buttons_ = CrawlButtons{.start = true};
+    state_.store(CrawlState::Ready, std::memory_order_release);
+}
+
+void CrawlController::Start()
+{
+    if (State() == CrawlState::Running)
+        return;
+    JoinCrawlThread();
+    if (!buttons_.start)
+        return;
+    buttons_ = CrawlButtons{.stop = true, .reset = true};
+    stop_.store(false);
+    cancel_.store(false);
+    state_.store(CrawlState::Running, std::memory_order_release);
+    while (static_cast<int>(workers_.size()) < slotsInUse_) {
+        auto worker = std::make_unique<Worker>();
+        Worker* w = worker.get();
+        WorkerSlot* slot = &slots_[workers_.size()];
+        w->thread = std::thread([this, w, slot] {
+            for (;;) {
+                {
+                    std::unique_lock lock(w->mutex);
+                    w->signal.wait(lock, [w] { return w->hasJob || w->quit; });
+                    if (w->quit)
+                        return;
+                    w->hasJob = false;
+                }
+                RunFetch(*slot, w->client, settings_);
+                slot->finished.store(true, std::memory_order_release);
+                SignalEvent();
+            }
+        });
+        workers_.push_back(std::move(worker));
+    }
+    crawlThread_ = std::thread([this] { RunCrawlThread(); });
+}
+
+void CrawlController::Stop()
+{
+    stop_.store(true);
+    AbortAll();
+}
+
+void CrawlController::Reset()
+{
+    cancel_.store(true);
+    AbortAll();
+    JoinCrawlThread();
+    Initialise();
+    SetRows(WorkerRowKind::Idle);
+    Publish(true);
+}
+
+void CrawlController::Cancel() { Reset(); }
+
+void CrawlController::Wait() { JoinCrawlThread(); }
+
+void CrawlController::JoinCrawlThread()
+{
+    if (crawlThread_.joinable())
+        crawlThread_.join();
+}
+
+void CrawlController::AbortAll()
+{
+    for (int i = 0; i < slotsInUse_; ++i)
+        slots_[i].abort.store(true);
+    for (auto& worker : workers_)
+        worker->client.Wake();
+    SignalEvent();
+}
+
+void CrawlController::SignalEvent()
+{
+    {
+        std::lock_guard lock(eventMutex_);
+        ++events_;
+    }
+    eventSignal_.notify_one();
+}
+
+std::uint64_t CrawlController::EventCount()
+{
+    std::lock_guard lock(eventMutex_);
+    return events_;
+}
+
+void CrawlController::WaitForEvent(std::uint64_t seen, std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(eventMutex_);
+    // Returns at once when something happened after `seen` was read, so no wake-up is lost.
+    eventSignal_.wait_until(lock, deadline, [&] { return events_ != seen || stop_ || cancel_; });
+}
+
+void CrawlController::MarkPending(PageRecord& record)
+{
+    if (!record.checked && !record.inProgress && record.errorCount <= settings_.MAXRETRIES + 1)
+        pending_.insert(&record);
+}
+
+void CrawlController::RebuildCounters()
+{
+    pending_.clear();
+    checkedCount_ = 0;
+    for (PageRecord& record : table_) {
+        checkedCount_ += record.checked;
+        MarkPending(record);
+    }
+}
+
+void CrawlController::RunCrawlThread()
+{
+    RebuildCounters();
+    running_ = 0;
+    Publish(true);
+    bool complete = false;
+    for (;;) {
+        if (stop_ || cancel_)
+            break;
+        const std::uint64_t seen = EventCount();
+        const bool dispatched = DispatchOne();
+        const bool collected = CollectFinished();
+        complete = checkedCount_ == static_cast<std::int64_t>(table_.size());
+        if (complete)
+            break;
+        changedSincePublish_ |= dispatched || collected;
+        if (changedSincePublish_)
+            Publish(false);
+        if (dispatched || collected)
+            continue;
+        if (running_ == 0 && pending_.empty())
+            break;  // nothing left that may be fetched: end as if stopped rather than spin
+        // Sleep until a worker finishes; wake in time to show a change that the rate limit held back.
+        const auto deadline = changedSincePublish_ ? lastPublish_ + kPublishInterval
+                                                   : std::chrono::steady_clock::now() + std::chrono::hours(1);
+        WaitForEvent(seen, deadline);
+    }
+    FinishCrawlThread(complete);
+}
+
+bool CrawlController::DispatchOne()
+{
+    if (pending_.empty() || stop_ || cancel_)
+        return false;
+    for (int i = 0; i < slotsInUse_; ++i) {
+        WorkerSlot& slot = slots_[i];
+        if (slot.busy.load(std::memory_order_relaxed))
+            continue;
+        PageRecord* record = *pending_.begin();
+        pending_.erase(pending_.begin());
+        slot.external = record->external;
+        slot.busy.store(true, std::memory_order_relaxed);
+        slot.finished.store(false, std::memory_order_relaxed);
+        slot.abort.store(false, std::memory_order_relaxed);
+        slot.uri = record->uri;
+        slot.ClearResults();
+        slot.errorCount = record->errorCount;
+        slot.linkDepth = record->depth + 1;
+        record->inProgress = true;
+        ++running_;
+        rows_[static_cast<std::size_t>(i)] = WorkerRow{WorkerRowKind::Fetching, slot.uri};
+        Worker& worker = *workers_[static_cast<std::size_t>(i)];
+        {
+            std::lock_guard lock(worker.mutex);
+            worker.hasJob = true;
+        }
+        worker.signal.notify_one();
+        return true;
+    }
+    return false;
+}
+
+bool CrawlController::CollectFinished()
+{
+    bool collected = false;
+    for (int i = 0; i < slotsInUse_; ++i) {
+        WorkerSlot& slot = slots_[i];
+        if (!slot.busy.load(std::memory_order_relaxed) || !slot.finished.load(std::memory_order_acquire))
+            continue;
+        Collect(slot);
+        slot.busy.store(false, std::memory_order_relaxed);
+        slot.finished.store(false, std::memory_order_relaxed);
+        --running_;
+        ++fetchesDone_;
+        rows_[static_cast<std::size_t>(i)] = WorkerRow{};
+        collected = true;
+    }
+    return collected;
+}
+
+void CrawlController::Collect(WorkerSlot& slot)
+{
+    PageRecord* record = table_.Find(slot.uri);
+    if (!record)
+        return;
+    record->inProgress = false;
+    if (slot.abort.load(std::memory_order_relaxed)) {
+        record->size = 0;
+        record->statusCode = 0;
+        record->statusText.clear();
+        record->md5.clear();
+        record->contentType.clear();
+        record->charset.clear();
+        record->description.clear();
+        record->keywords.clear();
+        record->metaRefresh.clear();
+        record->robots.clear();
+        record->canonical.clear();
+        record->checked = false;
+        record->errorCount = (stop_ || cancel_) ? 0 : slot.errorCount;
+        if (record->errorCount > settings_.MAXRETRIES) {
+            record->checked = true;
+            ++checkedCount_;
+        } else {
+            MarkPending(*record);
+        }
+        return;
+    }
+    record->contentType = std::move(slot.contentType);
+    record->md5 = std::move(slot.md5);
+    record->size = slot.size;
+    record->statusCode = slot.statusCode;
+    record->statusText = std::move(slot.statusText);
+    record->title = std::move(slot.title);
+    record->charset = std::move(slot.charset);
+    record->description = std::move(slot.description);
+    record->keywords = std::move(slot.keywords);
+    record->metaRefresh = std::move(slot.metaRefresh);
+    record->robots = std::move(slot.robots);
+    record->canonical = std::move(slot.canonical);
+    record->checked = true;
+    record->errorCount = 0;
+    ++checkedCount_;
+    record->body = std::move(slot.body);
+    std::vector<std::u16string> links = slot.links.Take();
+    record->outLinkUris.insert(record->outLinkUris.end(), links.begin(), links.end());
+    IntegrateLinks(table_, links, slot.uri, slot.linkDepth, settings_, [this](PageRecord& added) {
+        checkedCount_ += added.checked;
+        MarkPending(added);
+    });
+}
+
+void CrawlController::FinishCrawlThread(bool complete)
+{
+    // Let every running fetch give up, then drop what was not collected: those URIs are fetched again.
+    for (int i = 0; i < slotsInUse_; ++i) {
+        if (slots_[i].busy.load(std::memory_order_relaxed))
+            slots_[i].abort.store(true);
+    }
+    for (auto& worker : workers_)
+        worker->client.Wake();
+    for (int i = 0; i < slotsInUse_; ++i) {
+        WorkerSlot& slot = slots_[i];
+        for (;;) {
+            const std::uint64_t seen = EventCount();
+            if (!slot.busy.load(std::memory_order_relaxed) || slot.finished.load(std::memory_order_acquire))
+                break;
+            WaitForEvent(seen, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        }
+    }
+    for (PageRecord& record : table_)
+        record.inProgress = false;
+    for (int i = 0; i < slotsInUse_; ++i) {
+        slots_[i].busy.store(false, std::memory_order_relaxed);
+        slots_[i].finished.store(false, std::memory_order_relaxed);
+        slots_[i].ClearResults();
+    }
+    running_ = 0;
+    SetRows(WorkerRowKind::Idle);
+
+    if (complete) {
+        buttons_ = CrawlButtons{.windowEnabled = false};
+        state_.store(CrawlState::Finishing, std::memory_order_release);
+        SetRows(WorkerRowKind::Finishing);
+        Publish(true);
+        if (onComplete_)
+            onComplete_(table_);
+        SetRows(WorkerRowKind::Idle);
+        buttons_ = CrawlButtons{.reset = true, .close = true};
+        state_.store(CrawlState::Complete, std::memory_order_release);
+    } else {
+        buttons_ = CrawlButtons{.start = true, .reset = true};
+        state_.store(CrawlState::Paused, std::memory_order_release);
+    }
+    Publish(true);
+}
+
+void CrawlController::SetRows(WorkerRowKind kind)
+{
+    for (WorkerRow& row : rows_)
+        row = WorkerRow{kind, {}};
+}
+
+CrawlSnapshot CrawlController::MakeSnapshot() const
+{
+    CrawlSnapshot snapshot;
+    snapshot.state = State();
+    snapshot.buttons = buttons_;
+    snapshot.workers = rows_;
+    snapshot.statistics = ComputeStatistics(table_);
+    if (!table_.empty())
+        snapshot.progress = static_cast<int>(snapshot.statistics.checked * 100 / snapshot.statistics.records);
+    snapshot.running = running_;
+    snapshot.fetchesDone = fetchesDone_;
+    return snapshot;
+}
+
+void CrawlController::Publish(bool force)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastPublish_ < kPublishInterval)
+        return;
+    lastPublish_ = now;
+    changedSincePublish_ = false;
+    CrawlSnapshot snapshot = MakeSnapshot();
+    {
+        std::lock_guard lock(snapshotMutex_);
+        lastSnapshot_ = snapshot;
+    }
+    if (observer_)
+        observer_->OnSnapshot(snapshot);
+}
+
+CrawlSnapshot CrawlController::Snapshot() const
+{
+    std::lock_guard lock(snapshotMutex_);
+    return lastSnapshot_;
+}
+
+}  // namespace corvane

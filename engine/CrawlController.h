@@ -1,0 +1,176 @@
+// Runs one crawl of a website: the page table, up to 50 worker slots (each with a long-lived worker
+// thread and HTTP client, so connections stay alive), the crawl thread that dispatches URIs in
+// ascending order and merges results, and Start/Stop/Reset/Cancel.
+// Call the public operations from one thread (the user-interface thread). Observers are called on
+// the crawl thread or on that calling thread; they get snapshots and must not block.
+#pragma once
+
+#include "model/PageTable.h"
+#include "model/WebsiteSettings.h"
+#include "model/WorkerSlot.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr int kWorkerSlotCount = 50;
+
+enum class CrawlState { Ready, Running, Paused, Finishing, Complete };
+
+// What one row of the worker list shows.
+enum class WorkerRowKind {
+    Idle,       // the idle text
+    Fetching,   // the slot's URI
+    Starting,   // the "start URI" text followed by the URI (first row before the first Start)
+    Finishing,  // the text shown while analysis, save and reports run
+};
+struct WorkerRow {
+    WorkerRowKind kind = WorkerRowKind::Idle;
+    std::u16string uri;
+    bool operator==(const WorkerRow&) const = default;
+};
+
+// The 17 statistics rows, in row order.
+struct CrawlStatistics {
+    std::int64_t records = 0;
+    std::int64_t checked = 0;
+    std::int64_t unchecked = 0;
+    std::int64_t internal = 0;
+    std::int64_t external = 0;
+    std::int64_t internalCheckedSize = 0;
+    std::int64_t internalPageSize = 0;  // internal HTML and CSS
+    std::int64_t internalStatus2xx = 0;
+    std::int64_t internalStatus3xx = 0;
+    std::int64_t internalStatus4xx = 0;
+    std::int64_t internalStatus5xx = 0;
+    std::int64_t internalWithErrors = 0;
+    std::int64_t externalStatus2xx = 0;
+    std::int64_t externalStatus3xx = 0;
+    std::int64_t externalStatus4xx = 0;
+    std::int64_t externalStatus5xx = 0;
+    std::int64_t externalWithErrors = 0;
+
+    std::array<std::int64_t, 17> Rows() const;
+    bool operator==(const CrawlStatistics&) const = default;
+};
+CrawlStatistics ComputeStatistics(const PageTable& table);
+
+struct CrawlButtons {
+    bool start = false;
+    bool stop = false;
+    bool reset = false;
+    bool close = false;
+    bool windowEnabled = true;
+    bool operator==(const CrawlButtons&) const = default;
+};
+
+struct CrawlSnapshot {
+    CrawlState state = CrawlState::Ready;
+    CrawlButtons buttons;
+    std::vector<WorkerRow> workers;  // one per slot in use
+    CrawlStatistics statistics;
+    std::optional<int> progress;     // 0..100; unset while the table is empty
+    std::int64_t running = 0;        // busy slots
+    std::int64_t fetchesDone = 0;    // collected fetches since the crawl was initialised
+};
+
+class CrawlObserver {
+public:
+    virtual ~CrawlObserver() = default;
+    // At most about ten times a second while running, and at every change of state.
+    virtual void OnSnapshot(const CrawlSnapshot& snapshot) = 0;
+};
+
+class CrawlController {
+public:
+    // Runs on the crawl thread once every record is checked: analysis, save and reports.
+    using CompletionHook = std::function<void(PageTable&)>;
+
+    // `settings` are copied; THREADS is brought into 1..50.
+    CrawlController(const WebsiteSettings& settings, CrawlObserver* observer = nullptr, CompletionHook onComplete = {});
+    ~CrawlController();
+    CrawlController(const CrawlController&) = delete;
+    CrawlController& operator=(const CrawlController&) = delete;
+
+    void Start();
+    void Stop();    // returns at once; the crawl thread ends on its own
+    void Reset();   // waits for the crawl thread, then initialises the crawl again
+    void Cancel();  // as Reset; the caller then closes its window
+    // Blocks until the crawl thread has ended (completed, stopped or cancelled).
+    void Wait();
+
+    CrawlState State() const { return state_.load(std::memory_order_acquire); }
+    int SlotsInUse() const { return slotsInUse_; }
+    const WebsiteSettings& Settings() const { return settings_; }
+    // The page table; read it only while no crawl thread runs.
+    PageTable& Table() { return table_; }
+    // The snapshot last given to the observer; safe on any thread.
+    CrawlSnapshot Snapshot() const;
+
+private:
+    struct Worker;
+    struct PendingOrder {
+        bool operator()(const PageRecord* a, const PageRecord* b) const { return a->uri < b->uri; }
+    };
+
+    void Initialise();
+    void JoinCrawlThread();
+    void AbortAll();
+    void RunCrawlThread();
+    bool DispatchOne();
+    bool CollectFinished();
+    void Collect(WorkerSlot& slot);
+    void FinishCrawlThread(bool complete);
+    void MarkPending(PageRecord& record);
+    void RebuildCounters();
+    void Publish(bool force);
+    std::uint64_t EventCount();
+    void WaitForEvent(std::uint64_t seen, std::chrono::steady_clock::time_point deadline);
+    void SignalEvent();
+    void SetRows(WorkerRowKind kind);
+    CrawlSnapshot MakeSnapshot() const;
+
+    const WebsiteSettings settings_;
+    const int slotsInUse_;
+    CrawlObserver* observer_;
+    CompletionHook onComplete_;
+
+    PageTable table_;
+    std::array<WorkerSlot, kWorkerSlotCount> slots_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+
+    // Crawl-thread state.
+    std::set<PageRecord*, PendingOrder> pending_;
+    std::int64_t checkedCount_ = 0;
+    std::int64_t running_ = 0;
+    std::int64_t fetchesDone_ = 0;
+    std::vector<WorkerRow> rows_;
+    std::chrono::steady_clock::time_point lastPublish_{};
+    bool changedSincePublish_ = false;
+
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> cancel_{false};
+    std::atomic<CrawlState> state_{CrawlState::Ready};
+    CrawlButtons buttons_;
+    std::thread crawlThread_;
+
+    mutable std::mutex snapshotMutex_;
+    CrawlSnapshot lastSnapshot_;
+
+    // Wakes the crawl thread when a worker finishes or a flag changes.
+    std::mutex eventMutex_;
+    std::condition_variable eventSignal_;
+    std::uint64_t events_ = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,118 @@
+#include "engine/FetchWorker.h"
+
+#include "engine/Extractors.h"
+#include "engine/FetchSupport.h"
+#include "engine/UrlRules.h"
+
+namespace corvane {
+
+namespace {
+
+// Hands every raw value an extractor finds to the link rules of the slot's page.
+class SlotLinkSink final : public RawLinkSink {
+public:
+    SlotLinkSink(WorkerSlot& slot, const WebsiteSettings& settings) : slot_(slot), settings_(settings) {}
+    void Add(std::u16string_view raw) override { AddRawLink(raw, slot_.uri, settings_, slot_.links); }
+
+private:
+    WorkerSlot& slot_;
+    const WebsiteSettings& settings_;
+};
+
+bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+
+bool Aborted(const WorkerSlot& slot) { return slot.abort.load(std::memory_order_relaxed); }
+
+void FailAttempt(WorkerSlot& slot)
+{
+    ++slot.errorCount;
+    slot.abort.store(true, std::memory_order_relaxed);
+}
+
+void TakeStatus(WorkerSlot& slot, const HttpResponse& response)
+{
+    slot.contentType = NormaliseContentType(response.contentType);
+    slot.size = response.contentLength;
+    slot.statusCode = response.statusCode;
+    slot.statusText = response.statusText;
+}
+
+void TakeRedirectTarget(WorkerSlot& slot, const HttpResponse& response)
+{
+    if (slot.statusCode >= 300 && slot.statusCode <= 399 && !Aborted(slot) && response.location &&
+        !response.location->empty())
+        slot.links.Add(*response.location);
+}
+
+void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& settings)
+{
+    const std::u16string& body = response.body;
+    slot.md5 = body.empty() ? std::u16string() : Md5Base64(body);
+    slot.contentType = NormaliseContentType(response.contentType);
+    slot.size = static_cast<std::int64_t>(body.size());
+    slot.statusCode = response.statusCode;
+    slot.statusText = response.statusText;
+
+    SlotLinkSink sink(slot, settings);
+    const bool html = Contains(slot.contentType, u"text/html");
+    const bool css = Contains(slot.contentType, u"text/css");
+    if (html && !Aborted(slot) && !body.empty()) {
+        ExtractHtmlLinks(body, sink, slot.canonical, slot.abort);
+        if (!Aborted(slot)) {
+            PageMetadata metadata;
+            ExtractMetadata(body, sink, metadata, slot.abort);
+            slot.title = std::move(metadata.title);
+            slot.charset = std::move(metadata.charset);
+            slot.description = std::move(metadata.description);
+            slot.keywords = std::move(metadata.keywords);
+            slot.robots = std::move(metadata.robots);
+            slot.metaRefresh = std::move(metadata.metaRefresh);
+        }
+    }
+    if (css && !Aborted(slot) && !body.empty())
+        ExtractCssLinks(body, sink, slot.abort);
+    // The anchor check later needs only the id and name values of HTML and CSS bodies.
+    if (html || css)
+        slot.body = AnchorTargets::FromBody(body);
+}
+
+}  // namespace
+
+int EffectiveTimeoutSeconds(std::int32_t timeoutSetting)
+{
+    return (timeoutSetting >= 1 && timeoutSetting <= 120) ? timeoutSetting : 5;
+}
+
+void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings)
+{
+    client.Configure(EffectiveTimeoutSeconds(settings.TIMEOUT), UserAgentText(settings.USERAGENT));
+
+    std::optional<HttpResponse> head = client.Head(slot.uri, slot.abort);
+    if (!head) {
+        FailAttempt(slot);
+        return;
+    }
+    TakeStatus(slot, *head);
+    if (!(Contains(slot.contentType, u"text/html") || Contains(slot.contentType, u"text/css")) || Aborted(slot))
+        return;
+
+    const bool redirect = slot.statusCode >= 300 && slot.statusCode <= 399;
+    if (redirect || slot.external) {
+        TakeRedirectTarget(slot, *head);
+        return;
+    }
+    head.reset();
+    std::optional<HttpResponse> get = client.Get(slot.uri, slot.abort);
+    if (!get) {
+        FailAttempt(slot);
+        return;
+    }
+    if (get->statusCode != 200) {
+        TakeStatus(slot, *get);
+        TakeRedirectTarget(slot, *get);
+        return;
+    }
+    ReadPage(slot, *get, settings);
+}
+
+}  // namespace corvane

@@ -1,0 +1,18 @@
+// One fetch: HEAD, then GET for an internal HTML or CSS page that is not a redirect, filling one
+// worker slot with status, type, size, digest, metadata and links. Runs on a worker's thread; it
+// touches only its slot and its own HTTP client, never the page table.
+#pragma once
+
+#include "engine/HttpClient.h"
+#include "model/WebsiteSettings.h"
+#include "model/WorkerSlot.h"
+
+namespace corvane {
+
+// Connect and read time-out in seconds for a TIMEOUT setting: the setting within 1..120, else 5.
+int EffectiveTimeoutSeconds(std::int32_t timeoutSetting);
+
+// Runs the fetch of slot.uri. The caller sets slot.finished afterwards.
+void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings);
+
+}  // namespace corvane

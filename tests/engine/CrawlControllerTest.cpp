@@ -1,0 +1,226 @@
+#include "engine/CrawlController.h"
+
+#include "engine/FetchWorker.h"
+#include "support/FixtureSite.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace corvane {
+namespace {
+
+using test::FixturePage;
+using test::FixtureSite;
+
+WebsiteSettings SettingsFor(const FixtureSite& site, int threads = 4)
+{
+    WebsiteSettings settings;
+    settings.URI = site.Url16("/");
+    settings.THREADS = threads;
+    settings.TIMEOUT = 5;
+    return settings;
+}
+
+// Runs a crawl from Start to the end of its crawl thread.
+void CrawlToEnd(CrawlController& crawl)
+{
+    crawl.Start();
+    crawl.Wait();
+}
+
+const PageRecord& At(CrawlController& crawl, const std::u16string& uri)
+{
+    const PageRecord* record = crawl.Table().Find(uri);
+    if (!record)
+        throw std::runtime_error("no record for " + std::string(uri.begin(), uri.end()));
+    return *record;
+}
+
+TEST(Crawl, ASmallSiteIsCrawledCompletely)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html; charset=UTF-8",
+                   "<html><head><title>Home</title><meta name=\"description\" content=\"Don't miss\"></head><body>"
+                   "<a href=\"a.html#intro\">a</a> <a href='/style.css'>css</a> <a href=\"http://other.invalid/x\">x</a>"
+                   "<a href=\"mailto:someone@example.com\">mail</a> <a href=\"missing.html\">gone</a></body></html>",
+                   ""});
+    site.Add("/a.html", {200, "text/html", "<html><body><h1 id=\"intro\">A</h1><a href=\"/\">home</a></body></html>", ""});
+    site.Add("/style.css", {200, "text/css", "body { background: url('img/bg.png') }", ""});
+    site.Add("/img/bg.png", {200, "image/png", "PNG", ""});
+
+    int completions = 0;
+    CrawlController crawl(SettingsFor(site), nullptr, [&](PageTable& table) {
+        ++completions;
+        EXPECT_TRUE(table.AllChecked());
+    });
+    CrawlToEnd(crawl);
+
+    EXPECT_EQ(crawl.State(), CrawlState::Complete);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(crawl.Table().size(), 7u);
+
+    const PageRecord& home = At(crawl, site.Url16("/"));
+    EXPECT_EQ(home.statusCode, 200);
+    EXPECT_EQ(home.statusText, u"OK");
+    EXPECT_EQ(home.contentType, u"text/html; charset=utf-8");
+    EXPECT_EQ(home.title, u"Home");
+    EXPECT_EQ(home.description, u"Don't miss");
+    EXPECT_EQ(home.md5.size(), 24u);
+    EXPECT_EQ(home.outLinkUris.size(), 5u);
+    EXPECT_EQ(home.referrerUris, TextList{site.Url16("/a.html")});
+
+    const PageRecord& a = At(crawl, site.Url16("/a.html"));
+    EXPECT_EQ(a.depth, 1);
+    EXPECT_EQ(a.anchors, (TextList{u"#intro||LF||" + site.Url16("/")}));
+    EXPECT_TRUE(a.body.Defines(u"#intro"));
+
+    EXPECT_EQ(At(crawl, site.Url16("/img/bg.png")).depth, 2);
+    EXPECT_EQ(At(crawl, site.Url16("/img/bg.png")).statusCode, 200);
+    EXPECT_EQ(At(crawl, site.Url16("/missing.html")).statusCode, 404);
+    EXPECT_TRUE(At(crawl, u"http://other.invalid/x").external);
+    EXPECT_EQ(At(crawl, u"http://other.invalid/x").statusCode, 0);  // skipped, never requested
+    EXPECT_TRUE(At(crawl, u"mailto:someone@example.com").checked);
+
+    // An image is asked for its headers only; HTML and CSS get a GET as well.
+    EXPECT_EQ(site.Count("HEAD /img/bg.png"), 1u);
+    EXPECT_EQ(site.Count("GET /img/bg.png"), 0u);
+    EXPECT_EQ(site.Count("GET /style.css"), 1u);
+
+    const CrawlSnapshot snapshot = crawl.Snapshot();
+    EXPECT_EQ(snapshot.progress, 100);
+    EXPECT_EQ(snapshot.buttons, (CrawlButtons{.reset = true, .close = true}));
+    EXPECT_EQ(snapshot.statistics.records, 7);
+    EXPECT_EQ(snapshot.statistics.internalStatus4xx, 1);
+}
+
+TEST(Crawl, AStartPageThatAnswers404EndsAfterOneUri)
+{
+    FixtureSite site;
+    CrawlController crawl(SettingsFor(site), nullptr);
+    CrawlToEnd(crawl);
+    ASSERT_EQ(crawl.Table().size(), 1u);
+    const PageRecord& start = *crawl.Table().begin();
+    EXPECT_TRUE(start.checked);
+    EXPECT_EQ(start.statusCode, 404);
+    EXPECT_TRUE(start.outLinkUris.empty());
+    EXPECT_EQ(site.Requests(), (std::vector<std::string>{"HEAD /", "GET /"}));
+}
+
+TEST(Crawl, AnUnreachableStartUriIsTriedOnceMoreThenGivenUp)
+{
+    std::u16string uri;
+    {
+        FixtureSite closed;
+        uri = closed.Url16("/");
+    }  // the port is free again: connections are refused
+    WebsiteSettings settings;
+    settings.URI = uri;
+    settings.MAXRETRIES = 1;
+    CrawlController crawl(settings, nullptr);
+    CrawlToEnd(crawl);
+    EXPECT_EQ(crawl.State(), CrawlState::Complete);
+    const PageRecord& start = *crawl.Table().begin();
+    EXPECT_TRUE(start.checked);
+    EXPECT_EQ(start.statusCode, 0);
+    EXPECT_EQ(start.errorCount, 2);
+    EXPECT_TRUE(start.contentType.empty());
+}
+
+TEST(Crawl, OneThreadFetchesInAscendingUriOrder)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"c\"></a><a href=\"a\"></a><a href=\"b\"></a>", ""});
+    site.Add("/a", {200, "text/html", "<a href=\"0\"></a>", ""});
+    site.Add("/b", {200, "text/plain", "", ""});
+    site.Add("/c", {200, "text/plain", "", ""});
+    site.Add("/0", {200, "text/plain", "", ""});
+    CrawlController crawl(SettingsFor(site, 1), nullptr);
+    CrawlToEnd(crawl);
+    // /0 is found on /a and sorts before /b, so it is fetched next.
+    EXPECT_EQ(site.Requests(), (std::vector<std::string>{"HEAD /", "GET /", "HEAD /a", "GET /a", "HEAD /0", "HEAD /b",
+                                                         "HEAD /c"}));
+}
+
+TEST(Crawl, DepthZeroFetchesOnlyTheStartPage)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"next\">n</a>", ""});
+    WebsiteSettings settings = SettingsFor(site);
+    settings.MAXDEPTH = 0;
+    CrawlController crawl(settings, nullptr);
+    CrawlToEnd(crawl);
+    EXPECT_EQ(crawl.Table().size(), 1u);
+    EXPECT_EQ(crawl.State(), CrawlState::Complete);
+}
+
+TEST(Crawl, StopAbortsRunningFetchesWhichStartFetchesAgain)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"slow1\"></a><a href=\"slow2\"></a>", ""});
+    site.Add("/slow1", {200, "text/plain", "", ""});
+    site.Add("/slow2", {200, "text/plain", "", ""});
+    WebsiteSettings settings = SettingsFor(site);
+    settings.MAXRETRIES = 0;  // an aborted attempt must not count as a failure, or these would be given up
+    CrawlController crawl(settings, nullptr);
+    crawl.Start();
+    while (crawl.Snapshot().statistics.records < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    site.SetDelay(std::chrono::seconds(30));
+    while (crawl.Snapshot().running < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    const auto stopAt = std::chrono::steady_clock::now();
+    crawl.Stop();
+    crawl.Wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(5));
+    EXPECT_EQ(crawl.State(), CrawlState::Paused);
+    EXPECT_EQ(crawl.Snapshot().buttons, (CrawlButtons{.start = true, .reset = true}));
+    for (const PageRecord& record : crawl.Table()) {
+        EXPECT_FALSE(record.inProgress);
+        EXPECT_EQ(record.errorCount, 0);
+    }
+    EXPECT_FALSE(At(crawl, site.Url16("/slow1")).checked);
+    EXPECT_TRUE(At(crawl, site.Url16("/")).checked);
+
+    site.SetDelay(std::chrono::milliseconds(0));
+    site.Release();
+    CrawlToEnd(crawl);
+    EXPECT_EQ(crawl.State(), CrawlState::Complete);
+    EXPECT_EQ(At(crawl, site.Url16("/slow1")).statusCode, 200);
+    EXPECT_EQ(site.Count("GET /"), 1u);  // checked records are not fetched again
+}
+
+TEST(Crawl, ResetDuringACrawlLeavesOnlyTheStartRecord)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"x\"></a>", ""});
+    site.SetDelay(std::chrono::seconds(30));
+    CrawlController crawl(SettingsFor(site), nullptr);
+    crawl.Start();
+    while (crawl.Snapshot().running < 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    crawl.Reset();
+    EXPECT_EQ(crawl.State(), CrawlState::Ready);
+    ASSERT_EQ(crawl.Table().size(), 1u);
+    EXPECT_FALSE(crawl.Table().begin()->checked);
+    EXPECT_EQ(crawl.Table().begin()->errorCount, 0);
+    EXPECT_EQ(crawl.Snapshot().buttons, (CrawlButtons{.start = true}));
+}
+
+TEST(Crawl, OutOfRangeSettingsFromAHandEditedFileAreBroughtIntoRange)
+{
+    WebsiteSettings settings;
+    settings.URI = u"http://127.0.0.1:9/";
+    settings.THREADS = 500;
+    EXPECT_EQ(CrawlController(settings, nullptr).SlotsInUse(), 50);
+    settings.THREADS = 0;
+    EXPECT_EQ(CrawlController(settings, nullptr).SlotsInUse(), 1);
+    settings.MAXRETRIES = -3;
+    EXPECT_EQ(CrawlController(settings, nullptr).Settings().MAXRETRIES, 0);
+    for (const auto& [setting, seconds] : {std::pair{0, 5}, std::pair{500, 5}, std::pair{1, 1}, std::pair{120, 120}})
+        EXPECT_EQ(EffectiveTimeoutSeconds(setting), seconds);
+}
+
+}  // namespace
+}  // namespace corvane

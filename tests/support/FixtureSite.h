@@ -1,0 +1,52 @@
+// A small website served by a TestServer: fixed pages by path, an optional delay, and a log of the
+// requests in arrival order. Handlers run on the server's threads; the log is guarded.
+#pragma once
+
+#include "support/TestServer.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace corvane::test {
+
+struct FixturePage {
+    int status = 200;
+    std::string contentType = "text/html";
+    std::string body;
+    std::string location;  // sent as the Location header when not empty
+};
+
+class FixtureSite {
+public:
+    FixtureSite();
+    ~FixtureSite();
+
+    // Pages not added answer 404 with an HTML body.
+    void Add(const std::string& path, FixturePage page);
+    // Every answer waits this long first (in small steps, so Release() ends the wait early).
+    void SetDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
+    void Release() { released_ = true; }
+
+    std::string Url(const std::string& path = "/") const { return server_.Url(path); }
+    std::u16string Url16(const std::string& path = "/") const { return server_.Url16(path); }
+
+    // "HEAD /a.html", "GET /a.html", ... in arrival order.
+    std::vector<std::string> Requests() const;
+    std::size_t Count(const std::string& request) const;
+
+private:
+    void Answer(const httplib::Request& request, httplib::Response& response);
+
+    TestServer server_;
+    std::map<std::string, FixturePage> pages_;
+    std::atomic<long long> delayMs_{0};
+    std::atomic<bool> released_{false};
+    mutable std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+}  // namespace corvane::test
