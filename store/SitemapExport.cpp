@@ -38,10 +38,7 @@ ExportResult SaveAndOpen(ExportShell& shell, const std::filesystem::path& path, 
                          std::string_view charset)
 {
     if (!SaveTextInCharset(path, text, charset)) {
-        const std::u8string shownPath = path.u8string();
-        shell.ShowError(LanguageText(kSaveFailedText) + u" " +
-                            FromUtf8(std::string_view(reinterpret_cast<const char*>(shownPath.data()), shownPath.size())),
-                        LanguageText(kSaveFailedCaption));
+        shell.ShowError(LanguageText(kSaveFailedText) + u" " + FromUtf8(path.string()), LanguageText(kSaveFailedCaption));
         return ExportResult::Failed;
     }
     shell.OpenFile(path);

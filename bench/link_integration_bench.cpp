@@ -1,0 +1,59 @@
+// Merging the links of n fetched pages (30 links each) into the page table, as the crawl thread
+// does when it collects results. Cost must grow as n log n: compare the 10,000 and 100,000 runs.
+#include "engine/LinkIntegration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using corvane::PageRecord;
+using corvane::PageTable;
+
+std::u16string PageUri(std::uint32_t index)
+{
+    const std::string text = "http://site.test/section" + std::to_string(index % 97) + "/page" + std::to_string(index) + ".html";
+    return std::u16string(text.begin(), text.end());
+}
+
+std::vector<std::vector<std::u16string>> MakeLinks(std::uint32_t pages)
+{
+    std::mt19937 random(42);
+    std::vector<std::vector<std::u16string>> links(pages);
+    for (std::uint32_t page = 0; page < pages; ++page) {
+        for (int k = 0; k < 30; ++k) {
+            const std::uint32_t target = random() % pages;
+            std::u16string link = PageUri(target);
+            if (k % 10 == 0)
+                link += u"#part" + std::u16string(1, char16_t(u'a' + k % 3));
+            if (k == 29)
+                link = u"http://elsewhere.test/ref" + PageUri(target).substr(16);
+            links[page].push_back(std::move(link));
+        }
+    }
+    return links;
+}
+
+void BM_IntegrateLinks(benchmark::State& state)
+{
+    const auto pages = static_cast<std::uint32_t>(state.range(0));
+    const auto links = MakeLinks(pages);
+    corvane::WebsiteSettings settings;
+    settings.URI = u"http://site.test/";
+    for (auto _ : state) {
+        PageTable table;
+        auto start = std::make_unique<PageRecord>();
+        start->uri = settings.URI;
+        table.InsertSorted(std::move(start));
+        for (std::uint32_t page = 0; page < pages; ++page)
+            corvane::IntegrateLinks(table, links[page], PageUri(page), 1 + static_cast<int>(page % 5), settings);
+        benchmark::DoNotOptimize(table.size());
+    }
+    state.SetItemsProcessed(state.iterations() * pages * 30);
+}
+BENCHMARK(BM_IntegrateLinks)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
