@@ -57,18 +57,15 @@ void ReadSettingsList(const ProfileFile& profile, std::u16string_view key, std::
 
 std::uint64_t LocalTimeAsFileTime(std::chrono::system_clock::time_point when)
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(when);
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(when - wholeSeconds).count();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(wholeSeconds);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto sinceEpoch = when.time_since_epoch();
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
-        sinceEpoch - std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch));
-    // to_time_t rounds towards the earlier second for times before 1970 as well; keep the remainder positive.
-    const std::int64_t millisecondPart = (milliseconds.count() % 1000 + 1000) % 1000;
-    const std::int64_t localSeconds = static_cast<std::int64_t>(timegm(&local));
-    return static_cast<std::uint64_t>(localSeconds + static_cast<std::int64_t>(kSecondsFrom1601To1970)) * 1000 *
-               kIntervalsPerMillisecond +
-           static_cast<std::uint64_t>(millisecondPart) * kIntervalsPerMillisecond;
+    // timegm reads the local fields as UTC, which is what the name stamp wants.
+    const auto localSeconds = static_cast<std::int64_t>(timegm(&local)) + static_cast<std::int64_t>(kSecondsFrom1601To1970);
+    return static_cast<std::uint64_t>(localSeconds) * 1000 * kIntervalsPerMillisecond +
+           static_cast<std::uint64_t>(milliseconds) * kIntervalsPerMillisecond;
 }
 
 std::u16string ProjectFileName(std::uint64_t fileTime)

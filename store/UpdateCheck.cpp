@@ -6,7 +6,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace corvane {
@@ -109,7 +108,7 @@ UpdateInfo ParseUpdateInfo(std::u16string_view answer)
     const std::optional<std::int32_t> v = TaggedNumber(text, u"<V>", u"</V>");
     const std::optional<std::int32_t> m = TaggedNumber(text, u"<M>", u"</M>");
     const std::optional<std::int32_t> b = TaggedNumber(text, u"<B>", u"</B>");
-    if (!v || !m || !b)
+    if (!v || !m || !b || *v < 0 || *m < 0 || *b < 0)
         return {};
     return {*v, *m, *b};
 }

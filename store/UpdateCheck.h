@@ -50,7 +50,7 @@ public:
 
 // The numbers of a served text: upper-cased, then for each of V, M, B the number at the start of the
 // text between the first "<X>" and the first "</X>", which must begin after the opening tag ends.
-// A missing or empty pair leaves all three unset.
+// A missing or empty pair, or a negative number, leaves all three unset.
 UpdateInfo ParseUpdateInfo(std::u16string_view answer);
 
 // Requests "download/online-update-" + productCode + ".txt". True when a complete answer was read

@@ -1,7 +1,6 @@
 #include "support/FixtureSite.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace corvane::test {
 
@@ -17,6 +16,15 @@ FixtureSite::~FixtureSite()
 {
     Release();
     server_.Stop();
+}
+
+void FixtureSite::Release()
+{
+    {
+        std::lock_guard lock(releaseMutex_);
+        released_ = true;
+    }
+    releaseSignal_.notify_all();
 }
 
 void FixtureSite::Add(const std::string& path, FixturePage page) { pages_[path] = std::move(page); }
@@ -39,9 +47,10 @@ void FixtureSite::Answer(const httplib::Request& request, httplib::Response& res
         std::lock_guard lock(logMutex_);
         log_.push_back(request.method + " " + request.target);
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs_.load());
-    while (!released_ && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        std::unique_lock lock(releaseMutex_);
+        releaseSignal_.wait_for(lock, std::chrono::milliseconds(delayMs_.load()), [this] { return released_; });
+    }
 
     const auto it = pages_.find(request.target);
     const FixturePage page = it != pages_.end() ? it->second : FixturePage{404, "text/html", "<html>missing</html>", ""};

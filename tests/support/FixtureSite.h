@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,9 +28,9 @@ public:
 
     // Pages not added answer 404 with an HTML body.
     void Add(const std::string& path, FixturePage page);
-    // Every answer waits this long first (in small steps, so Release() ends the wait early).
+    // Every answer waits this long first; Release() ends every wait at once, for good.
     void SetDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
-    void Release() { released_ = true; }
+    void Release();
 
     std::string Url(const std::string& path = "/") const { return server_.Url(path); }
     std::u16string Url16(const std::string& path = "/") const { return server_.Url16(path); }
@@ -44,7 +45,9 @@ private:
     TestServer server_;
     std::map<std::string, FixturePage> pages_;
     std::atomic<long long> delayMs_{0};
-    std::atomic<bool> released_{false};
+    std::mutex releaseMutex_;
+    std::condition_variable releaseSignal_;
+    bool released_ = false;
     mutable std::mutex logMutex_;
     std::vector<std::string> log_;
 };
