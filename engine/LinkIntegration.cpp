@@ -3,16 +3,51 @@
 #include "engine/UrlRules.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace corvane {
 
 namespace {
 
-void AddUnique(TextList& list, std::u16string text)
+// Lists are searched by hash: first in a compact array, and through a hash set once they are long.
+// Only an equal hash leads to a comparison of texts, so a duplicate is still found exactly.
+constexpr std::size_t kHashSetFrom = 256;
+
+std::uint64_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+
+void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16string& text)
 {
-    // Lists per record are short (referrers of one page, anchors of one page); a linear check keeps order.
-    if (std::find(list.begin(), list.end(), text) == list.end())
-        list.push_back(std::move(text));
+    if (hashes.inOrder.size() != list.size()) {
+        // First use, or the list was changed elsewhere: rebuild from the texts.
+        hashes.inOrder.clear();
+        hashes.lookup.clear();
+        for (const std::u16string& entry : list)
+            hashes.inOrder.push_back(HashOf(entry));
+    }
+    const std::uint64_t hash = HashOf(text);
+    if (hashes.inOrder.size() >= kHashSetFrom && hashes.lookup.empty())
+        hashes.lookup.insert(hashes.inOrder.begin(), hashes.inOrder.end());
+    const bool maybePresent = hashes.lookup.empty()
+                                  ? std::find(hashes.inOrder.begin(), hashes.inOrder.end(), hash) != hashes.inOrder.end()
+                                  : hashes.lookup.contains(hash);
+    if (maybePresent && std::find(list.begin(), list.end(), text) != list.end())
+        return;
+    list.push_back(text);
+    hashes.inOrder.push_back(hash);
+    if (!hashes.lookup.empty())
+        hashes.lookup.insert(hash);
+}
+
+void AddReferrer(PageRecord& record, const std::u16string& linkingUri)
+{
+    if (!record.referrerUris.empty() && record.referrerUris.back() == linkingUri)
+        return;  // the common case: the same page linking here again
+    AddUnique(record.referrerUris, record.crawlIndex.Referrers(), linkingUri);
+}
+
+void AddAnchor(PageRecord& record, const std::u16string& entry)
+{
+    AddUnique(record.anchors, record.crawlIndex.Anchors(), entry);
 }
 
 std::u16string AnchorEntry(const std::u16string& fragment, const std::u16string& linkingUri)
@@ -36,9 +71,9 @@ bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, 
         CutLinkResult cut = CutLink(link);
         if (PageRecord* target = table.Find(cut.uri)) {
             // URIs are unique in a crawl's table, so the first match is the only one.
-            AddUnique(target->referrerUris, linkingUri);
+            AddReferrer(*target, linkingUri);
             if (!cut.fragment.empty())
-                AddUnique(target->anchors, AnchorEntry(cut.fragment, linkingUri));
+                AddAnchor(*target, AnchorEntry(cut.fragment, linkingUri));
             if (depth < target->depth)
                 target->depth = depth;
             continue;

@@ -5,7 +5,9 @@
 #include "model/AnchorTargets.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace corvane {
@@ -15,6 +17,46 @@ using IdList = std::vector<std::uint32_t>;
 
 // Separator between the fragment and the referring page in an anchor entry.
 inline constexpr std::u16string_view kAnchorSeparator = u"||LF||";
+
+// Hashes of the entries of a record's crawl-time lists (referrers, anchors), so that adding an
+// entry to a list that thousands of pages feed does not compare it with every text before it.
+// Kept by link integration; a copy of a record starts without them.
+class CrawlListIndex {
+public:
+    struct Hashes {
+        std::vector<std::uint64_t> inOrder;          // one per list entry
+        std::unordered_set<std::uint64_t> lookup;    // filled once the list is long
+    };
+
+    CrawlListIndex() = default;
+    CrawlListIndex(const CrawlListIndex&) {}
+    CrawlListIndex& operator=(const CrawlListIndex&)
+    {
+        referrers_.reset();
+        anchors_.reset();
+        return *this;
+    }
+    CrawlListIndex(CrawlListIndex&&) = default;
+    CrawlListIndex& operator=(CrawlListIndex&&) = default;
+
+    Hashes& Referrers() { return Get(referrers_); }
+    Hashes& Anchors() { return Get(anchors_); }
+    void Clear()
+    {
+        referrers_.reset();
+        anchors_.reset();
+    }
+
+private:
+    static Hashes& Get(std::unique_ptr<Hashes>& hashes)
+    {
+        if (!hashes)
+            hashes = std::make_unique<Hashes>();
+        return *hashes;
+    }
+    std::unique_ptr<Hashes> referrers_;
+    std::unique_ptr<Hashes> anchors_;
+};
 
 struct PageRecord {
     std::u16string uri;  // the table's key: never change it while the record is in a table
@@ -39,6 +81,7 @@ struct PageRecord {
     // Crawl time only.
     TextList referrerUris;
     TextList outLinkUris;
+    CrawlListIndex crawlIndex;  // hashes of referrerUris and anchors
     // What the anchor check needs of the downloaded body (the body itself is not kept).
     AnchorTargets body;
     // After analysis.

@@ -6,11 +6,14 @@ PageRecord& PageTable::InsertSorted(std::unique_ptr<PageRecord> record)
 {
     idIndexValid_ = false;
     // multiset::insert places an equal key after the existing ones, as the list walk does.
-    return **records_.insert(std::move(record));
+    PageRecord& inserted = **records_.insert(std::move(record));
+    byUri_.try_emplace(std::u16string_view(inserted.uri), &inserted);
+    return inserted;
 }
 
 void PageTable::Clear()
 {
+    byUri_.clear();
     records_.clear();
     idIndex_.clear();
     idIndexValid_ = false;
@@ -18,8 +21,8 @@ void PageTable::Clear()
 
 PageRecord* PageTable::Find(std::u16string_view uri)
 {
-    const auto it = records_.lower_bound(uri);
-    return (it != records_.end() && (*it)->uri == uri) ? it->get() : nullptr;
+    const auto it = byUri_.find(uri);
+    return it == byUri_.end() ? nullptr : it->second;
 }
 
 const PageRecord* PageTable::Find(std::u16string_view uri) const

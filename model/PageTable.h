@@ -80,6 +80,8 @@ public:
 
 private:
     Records records_;
+    // The first record of every URI, for O(1) look-ups; keys view the records' own uri texts.
+    std::unordered_map<std::u16string_view, PageRecord*> byUri_;
     mutable std::unordered_map<std::int64_t, const PageRecord*> idIndex_;
     mutable bool idIndexValid_ = false;
 };

@@ -63,6 +63,7 @@ void AnalysePageTable(PageTable& table, std::u16string_view unknownValueText)
         TextList().swap(record.referrerUris);
         ConvertToIds(table, record.outLinkUris, record.linksOut, true);
         TextList().swap(record.outLinkUris);
+        record.crawlIndex.Clear();
         CheckAnchors(table, record);
         record.body.Clear();
     }
