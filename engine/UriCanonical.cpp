@@ -10,7 +10,10 @@ namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
 
-constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 constexpr bool IsSchemeChar(char16_t c)
 {
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
@@ -27,18 +30,24 @@ std::size_t SchemeLength(std::u16string_view text)
     return (i < text.size() && text[i] == u':') ? i : 0;
 }
 
-bool IsWebScheme(std::u16string_view scheme) { return EqualsNoCase(scheme, u"http") || EqualsNoCase(scheme, u"https"); }
+bool IsWebScheme(std::u16string_view scheme)
+{
+    return EqualsNoCase(scheme, u"http") || EqualsNoCase(scheme, u"https");
+}
 
 // Browsers read "\" as "/" in the hierarchical part of web URIs; so do we, before anything is split.
 // Returns `text` itself unless it has a backslash to turn, in which case the turned copy lives in `scratch`.
 std::u16string_view WithWebSlashes(std::u16string_view text, std::u16string& scratch)
 {
-    const std::size_t end = std::min(text.find_first_of(u"?#"), text.size());
-    const std::size_t first = text.substr(0, end).find(u'\\');
-    if (first == npos)
+    // Plain loops here and below: libstdc++ searches char16_t texts one traits call per character,
+    // which made these scans the bulk of the link rules' time.
+    std::size_t i = 0;
+    while (i < text.size() && text[i] != u'\\' && text[i] != u'?' && text[i] != u'#')
+        ++i;
+    if (i == text.size() || text[i] != u'\\')
         return text;
     scratch.assign(text);
-    for (std::size_t i = first; i < end; ++i) {
+    for (; i < scratch.size() && scratch[i] != u'?' && scratch[i] != u'#'; ++i) {
         if (scratch[i] == u'\\')
             scratch[i] = u'/';
     }
@@ -47,7 +56,7 @@ std::u16string_view WithWebSlashes(std::u16string_view text, std::u16string& scr
 
 // The five components of RFC 3986 appendix B. A "has" flag tells an empty component from a missing one.
 struct UriParts {
-    std::u16string_view scheme;  // empty for a relative reference
+    std::u16string_view scheme; // empty for a relative reference
     bool hasAuthority = false;
     std::u16string_view authority;
     std::u16string_view path;
@@ -64,18 +73,27 @@ UriParts SplitUri(std::u16string_view text)
         parts.scheme = text.substr(0, schemeLength);
         text.remove_prefix(schemeLength + 1);
     }
-    if (const std::size_t hash = text.find(u'#'); hash != npos) {
+    std::size_t question = npos;
+    std::size_t hash = 0;
+    while (hash < text.size() && text[hash] != u'#') {
+        if (text[hash] == u'?' && question == npos)
+            question = hash;
+        ++hash;
+    }
+    if (hash < text.size()) {
         parts.hasFragment = true;
         parts.fragment = text.substr(hash + 1);
         text = text.substr(0, hash);
     }
-    if (const std::size_t question = text.find(u'?'); question != npos) {
+    if (question != npos) {
         parts.hasQuery = true;
         parts.query = text.substr(question + 1);
         text = text.substr(0, question);
     }
     if (text.starts_with(u"//")) {
-        const std::size_t pathStart = std::min(text.find(u'/', 2), text.size());
+        std::size_t pathStart = 2;
+        while (pathStart < text.size() && text[pathStart] != u'/')
+            ++pathStart;
         parts.hasAuthority = true;
         parts.authority = text.substr(2, pathStart - 2);
         text.remove_prefix(pathStart);
@@ -87,7 +105,15 @@ UriParts SplitUri(std::u16string_view text)
 constexpr bool EscapedAscii(char16_t c)
 {
     switch (c) {
-    case u'"': case u'<': case u'>': case u'\\': case u'^': case u'`': case u'{': case u'|': case u'}':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'\\':
+    case u'^':
+    case u'`':
+    case u'{':
+    case u'|':
+    case u'}':
         return true;
     default:
         return c <= u' ' || c == 0x7F;
@@ -95,18 +121,21 @@ constexpr bool EscapedAscii(char16_t c)
 }
 
 constexpr std::array<bool, 128> kEscapedAscii = [] {
-    std::array<bool, 128> table{};
+    std::array<bool, 128> table {};
     for (char16_t c = 0; c < 128; ++c)
         table[c] = EscapedAscii(c);
     return table;
 }();
 
-constexpr bool NeedsEscape(char16_t c) { return c >= 128 || kEscapedAscii[c]; }
+constexpr bool NeedsEscape(char16_t c)
+{
+    return c >= 128 || kEscapedAscii[c];
+}
 
 void AppendEscapedByte(unsigned byte, std::u16string& out)
 {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    const char16_t escape[3] = {u'%', kHex[byte >> 4], kHex[byte & 15]};
+    const char16_t escape[3] = { u'%', kHex[byte >> 4], kHex[byte & 15] };
     out.append(escape, 3);
 }
 
@@ -164,10 +193,10 @@ void AppendPathWithoutDotSegments(std::u16string_view path, std::u16string& out)
     const std::size_t root = out.size();
     std::size_t slash = 0;
     while (slash < path.size()) {
-        std::size_t next = path.find(u'/', slash + 1);
-        const bool last = next == npos;
-        if (last)
-            next = path.size();
+        std::size_t next = slash + 1;
+        while (next < path.size() && path[next] != u'/')
+            ++next;
+        const bool last = next == path.size();
         const std::u16string_view segment = path.substr(slash + 1, next - slash - 1);
         if (segment == u"..") {
             // Every segment written so far begins with "/" and escaped text holds no "/".
@@ -226,7 +255,7 @@ std::u16string CanonicalText(const UriParts& parts, std::size_t sizeHint)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::u16string Canonicalize(std::u16string_view uri)
 {
@@ -293,4 +322,4 @@ std::u16string Resolve(std::u16string_view pageUri, std::u16string_view link)
     return CanonicalText(target, pageUri.size() + link.size());
 }
 
-}  // namespace corvane
+} // namespace corvane

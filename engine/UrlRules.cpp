@@ -11,7 +11,7 @@ namespace {
 bool ContainsAny(std::u16string_view text, const std::vector<std::u16string>& entries)
 {
     return std::any_of(entries.begin(), entries.end(),
-                       [text](const std::u16string& entry) { return text.find(entry) != std::u16string_view::npos; });
+        [text](const std::u16string& entry) { return text.find(entry) != std::u16string_view::npos; });
 }
 
 // "mailto:" and "ftp://" links are kept as written after their prefix, which is written lower-case.
@@ -32,7 +32,7 @@ void RemovePrefixNoCase(std::u16string_view& text, std::u16string_view prefix)
         text.remove_prefix(prefix.size());
 }
 
-}  // namespace
+} // namespace
 
 std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings)
 {
@@ -67,7 +67,7 @@ CutLinkResult CutLink(std::u16string_view link)
     }
     if (uri.ends_with(u'?'))
         uri.remove_suffix(1);
-    return {std::u16string(uri), std::u16string(fragment)};
+    return { std::u16string(uri), std::u16string(fragment) };
 }
 
 bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
@@ -77,7 +77,7 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
     std::u16string_view working = uri;
     std::u16string_view start = settings.URI;
     if (settings.HTTPANDS) {
-        for (std::u16string_view* copy : {&working, &start}) {
+        for (std::u16string_view* copy : { &working, &start }) {
             RemovePrefixNoCase(*copy, u"http://");
             RemovePrefixNoCase(*copy, u"https://");
         }
@@ -91,8 +91,8 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
 
 bool PassesSchemeGate(std::u16string_view uri)
 {
-    return StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://") ||
-           StartsWithNoCase(uri, u"mailto:") || StartsWithNoCase(uri, u"ftp://");
+    return StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://") || StartsWithNoCase(uri, u"mailto:")
+        || StartsWithNoCase(uri, u"ftp://");
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -25,7 +25,7 @@ void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const Webs
 // The text to look a link up by: trimmed, without its fragment, without one trailing "?".
 struct CutLinkResult {
     std::u16string uri;
-    std::u16string fragment;  // with its "#"; empty when the link has none (or only "#")
+    std::u16string fragment; // with its "#"; empty when the link has none (or only "#")
 };
 CutLinkResult CutLink(std::u16string_view link);
 
@@ -37,4 +37,4 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings);
 // Whether a record may be created for `uri`: http, https, mailto and ftp only.
 bool PassesSchemeGate(std::u16string_view uri);
 
-}  // namespace corvane
+} // namespace corvane

@@ -22,6 +22,19 @@ WebsiteSettings SettingsFor(const FixtureSite& site, int threads = 4)
     return settings;
 }
 
+// Polls `condition` for up to 20 seconds.
+template <typename Condition>
+bool WaitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // Runs a crawl from Start to the end of its crawl thread.
 void CrawlToEnd(CrawlController& crawl)
 {
@@ -158,17 +171,14 @@ TEST(Crawl, StopAbortsRunningFetchesWhichStartFetchesAgain)
 {
     FixtureSite site;
     site.Add("/", {200, "text/html", "<a href=\"slow1\"></a><a href=\"slow2\"></a>", ""});
-    site.Add("/slow1", {200, "text/plain", "", ""});
-    site.Add("/slow2", {200, "text/plain", "", ""});
+    site.Add("/slow1", {200, "text/plain", "", "", std::chrono::seconds(60)});
+    site.Add("/slow2", {200, "text/plain", "", "", std::chrono::seconds(60)});
     WebsiteSettings settings = SettingsFor(site);
     settings.MAXRETRIES = 0;  // an aborted attempt must not count as a failure, or these would be given up
+    settings.TIMEOUT = 60;
     CrawlController crawl(settings, nullptr);
     crawl.Start();
-    while (crawl.Snapshot().statistics.records < 3)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    site.SetDelay(std::chrono::seconds(30));
-    while (crawl.Snapshot().running < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitUntil([&] { return crawl.Snapshot().running == 2; }));
 
     const auto stopAt = std::chrono::steady_clock::now();
     crawl.Stop();
@@ -183,7 +193,6 @@ TEST(Crawl, StopAbortsRunningFetchesWhichStartFetchesAgain)
     EXPECT_FALSE(At(crawl, site.Url16("/slow1")).checked);
     EXPECT_TRUE(At(crawl, site.Url16("/")).checked);
 
-    site.SetDelay(std::chrono::milliseconds(0));
     site.Release();
     CrawlToEnd(crawl);
     EXPECT_EQ(crawl.State(), CrawlState::Complete);
@@ -195,11 +204,10 @@ TEST(Crawl, ResetDuringACrawlLeavesOnlyTheStartRecord)
 {
     FixtureSite site;
     site.Add("/", {200, "text/html", "<a href=\"x\"></a>", ""});
-    site.SetDelay(std::chrono::seconds(30));
+    site.SetDelay(std::chrono::seconds(60));
     CrawlController crawl(SettingsFor(site), nullptr);
     crawl.Start();
-    while (crawl.Snapshot().running < 1)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitUntil([&] { return crawl.Snapshot().running == 1; }));
     crawl.Reset();
     EXPECT_EQ(crawl.State(), CrawlState::Ready);
     ASSERT_EQ(crawl.Table().size(), 1u);

@@ -47,13 +47,13 @@ void FixtureSite::Answer(const httplib::Request& request, httplib::Response& res
         std::lock_guard lock(logMutex_);
         log_.push_back(request.method + " " + request.target);
     }
-    {
-        std::unique_lock lock(releaseMutex_);
-        releaseSignal_.wait_for(lock, std::chrono::milliseconds(delayMs_.load()), [this] { return released_; });
-    }
-
     const auto it = pages_.find(request.target);
     const FixturePage page = it != pages_.end() ? it->second : FixturePage{404, "text/html", "<html>missing</html>", ""};
+    {
+        const auto delay = std::max(page.delay, std::chrono::milliseconds(delayMs_.load()));
+        std::unique_lock lock(releaseMutex_);
+        releaseSignal_.wait_for(lock, delay, [this] { return released_; });
+    }
     response.status = page.status;
     if (!page.location.empty())
         response.set_header("Location", page.location);

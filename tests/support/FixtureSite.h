@@ -19,6 +19,7 @@ struct FixturePage {
     std::string contentType = "text/html";
     std::string body;
     std::string location;  // sent as the Location header when not empty
+    std::chrono::milliseconds delay{0};  // waited before answering, unless the site is released
 };
 
 class FixtureSite {
@@ -28,7 +29,8 @@ public:
 
     // Pages not added answer 404 with an HTML body.
     void Add(const std::string& path, FixturePage page);
-    // Every answer waits this long first; Release() ends every wait at once, for good.
+    // Every answer waits this long first (or its page's own delay, when longer); Release() ends every
+    // wait at once, for good.
     void SetDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
     void Release();
 

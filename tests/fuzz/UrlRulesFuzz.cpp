@@ -1,0 +1,89 @@
+// Feeds arbitrary texts to the URL rules. Checks that nothing crashes and that every canonical URI
+// (from Canonicalize, Resolve or the link rules) is short enough, free of raw unsafe characters, and
+// canonicalises to itself.
+#include "engine/UrlRules.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace corvane {
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void CheckCanonical(const std::u16string& uri)
+{
+    if (uri.empty())
+        return;
+    Require(uri.size() <= kMaxUriLength);
+    for (const char16_t c : uri)
+        Require(c > u' ' && c < 0x7F && std::u16string_view(u"\"<>\\^`{|}").find(c) == std::u16string_view::npos);
+    Require(Canonicalize(uri) == uri);
+}
+
+// Even first byte: the rest is Latin-1 (easy for the fuzzer to grow readable URIs); odd: UTF-16LE,
+// which reaches surrogates and every other code unit.
+std::u16string Decode(const std::uint8_t* data, std::size_t size)
+{
+    std::u16string text;
+    if (size == 0)
+        return text;
+    if (data[0] % 2 == 0) {
+        text.assign(data + 1, data + size);
+    } else {
+        for (std::size_t i = 1; i + 1 < size; i += 2)
+            text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    }
+    return text;
+}
+
+WebsiteSettings FuzzSettings(bool httpAndS)
+{
+    WebsiteSettings settings;
+    settings.URI = u"http://h.example/";
+    settings.HTTPANDS = httpAndS;
+    settings.BLACKLIST = { u"logout" };
+    settings.INCLUDES = { u"cdn" };
+    settings.EXCLUDES = { u"/private" };
+    return settings;
+}
+
+void CheckUrlRules(const std::u16string& input)
+{
+    // The first line is the page, the rest the link; without a line break the page is a fixed one.
+    const std::size_t lineEnd = input.find(u'\n');
+    const std::u16string_view page
+        = lineEnd == std::u16string::npos ? u"http://h.example/a/b?q" : std::u16string_view(input).substr(0, lineEnd);
+    const std::u16string_view link
+        = lineEnd == std::u16string::npos ? std::u16string_view(input) : std::u16string_view(input).substr(lineEnd + 1);
+
+    CheckCanonical(Canonicalize(input));
+    CheckCanonical(Resolve(page, link));
+
+    static const WebsiteSettings kSettings[2] = { FuzzSettings(false), FuzzSettings(true) };
+    const WebsiteSettings& settings = kSettings[!input.empty() && input.back() % 2 == 0];
+    const std::u16string linkText = LinkFromRawText(link, page, settings);
+    const bool canonicalised = !linkText.starts_with(u"mailto:") && !linkText.starts_with(u"ftp://");
+    if (canonicalised)
+        CheckCanonical(linkText);
+    const CutLinkResult cut = CutLink(linkText);
+    Require(cut.fragment.empty() || cut.fragment.size() > 1);
+    Require(linkText.size() >= cut.uri.size() + cut.fragment.size());
+    IsExternal(cut.uri, settings);
+    PassesSchemeGate(cut.uri);
+}
+
+} // namespace
+} // namespace corvane
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    corvane::CheckUrlRules(corvane::Decode(data, size));
+    return 0;
+}
