@@ -14,20 +14,66 @@ constexpr std::array<std::u16string_view, 6> kAttributeForms = {u"id=\"", u"ID=\
 
 }  // namespace
 
+namespace {
+
+// Length of a run of n spaces after the passes that replace five, four, three and then (three
+// times) two spaces by one, each left to right: every pass turns m spaces into m / p + m % p.
+std::size_t CollapsedRunLength(std::size_t n)
+{
+    for (std::size_t pattern : {5, 4, 3, 2, 2, 2})
+        n = n / pattern + n % pattern;
+    return n;
+}
+
+// Removes, left to right, one character of every non-overlapping occurrence of `first` + `second`:
+// the space of " =" (keepSecond) or the space of "= " (keep first).
+void RemoveSpaceAroundEquals(std::u16string& text, char16_t first, char16_t second, bool keepSecond)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i + 1 < text.size() && text[i] == first && text[i + 1] == second) {
+            text[out++] = keepSecond ? second : first;
+            ++i;
+        } else {
+            text[out++] = text[i];
+        }
+    }
+    text.resize(out);
+}
+
+}  // namespace
+
+// The same result as replacing, each over the whole text and left to right: CR LF, LF and tab by a
+// space; five, four, three spaces and then two spaces (three times) by one; " =" and "= " by "=";
+// apostrophes by double quotes. Fused into three linear passes.
 std::u16string NormaliseBodyForAnchors(std::u16string_view body)
 {
-    std::u16string text = ReplaceAll(body, u"\r\n", u" ");
-    ReplaceAllInPlace(text, u"\n", u" ");
-    ReplaceAllInPlace(text, u"\t", u" ");
-    ReplaceAllInPlace(text, u"     ", u" ");
-    ReplaceAllInPlace(text, u"    ", u" ");
-    ReplaceAllInPlace(text, u"   ", u" ");
-    ReplaceAllInPlace(text, u"  ", u" ");
-    ReplaceAllInPlace(text, u"  ", u" ");
-    ReplaceAllInPlace(text, u"  ", u" ");
-    ReplaceAllInPlace(text, u" =", u"=");
-    ReplaceAllInPlace(text, u"= ", u"=");
-    ReplaceAllInPlace(text, u"'", u"\"");
+    // The result is never longer than the body, so it is written in place into a buffer of that size.
+    std::u16string text(body.size(), u' ');
+    char16_t* out = text.data();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        char16_t c = body[i];
+        if (c == u'\r' && i + 1 < body.size() && body[i + 1] == u'\n') {
+            c = u' ';
+            ++i;
+        } else if (c == u'\n' || c == u'\t') {
+            c = u' ';
+        }
+        if (c == u' ') {
+            ++run;
+            continue;
+        }
+        if (run) {
+            out += CollapsedRunLength(run);  // the buffer is all spaces ahead of `out`
+            run = 0;
+        }
+        *out++ = c == u'\'' ? u'"' : c;
+    }
+    out += CollapsedRunLength(run);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    RemoveSpaceAroundEquals(text, u' ', u'=', true);
+    RemoveSpaceAroundEquals(text, u'=', u' ', false);
     return text;
 }
 
@@ -59,14 +105,20 @@ AnchorTargets AnchorTargets::FromBody(std::u16string_view body)
     targets.hasBody_ = true;
     const std::u16string text = NormaliseBodyForAnchors(body);
     const std::u16string_view view = text;
-    for (std::u16string_view form : kAttributeForms) {
-        for (std::size_t at = view.find(form); at != std::u16string_view::npos; at = view.find(form, at + 1)) {
-            const std::size_t start = at + form.size();
-            const std::size_t close = view.find(u'"', start);
-            if (close == std::u16string_view::npos)
-                break;  // no closing quote anywhere after: no later occurrence can close either
-            targets.values_.emplace_back(view.substr(start, close - start));
-        }
+    // Every occurrence of one of the attribute forms ends in '="'; find those and look back for the name.
+    for (std::size_t at = 0; at + 1 < view.size(); ++at) {
+        if (view[at] != u'=' || view[at + 1] != u'"')
+            continue;
+        const std::u16string_view before = view.substr(0, at + 2);
+        const bool isForm = std::any_of(kAttributeForms.begin(), kAttributeForms.end(),
+                                        [&](std::u16string_view form) { return before.ends_with(form); });
+        if (!isForm)
+            continue;
+        const std::size_t start = at + 2;
+        const std::size_t close = view.find(u'"', start);
+        if (close == std::u16string_view::npos)
+            break;  // no closing quote anywhere after: no later occurrence can close either
+        targets.values_.emplace_back(view.substr(start, close - start));
     }
     std::sort(targets.values_.begin(), targets.values_.end());
     targets.values_.erase(std::unique(targets.values_.begin(), targets.values_.end()), targets.values_.end());

@@ -1,5 +1,7 @@
 #include "model/AnchorTargets.h"
 
+#include "text/Utf16Text.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,6 +22,32 @@ TEST(AnchorTargets, AnswersLikeASearchOfTheNormalisedBody)
     EXPECT_TRUE(targets.Defines(u"#intro"));
     EXPECT_TRUE(targets.Defines(u"#z"));  // data-id="z" contains id="z": a substring search finds it
     EXPECT_FALSE(targets.Defines(u"#top"));
+}
+
+// The normalisation as a chain of whole-text replacements, to check the fused version against.
+std::u16string LiteralNormalisation(std::u16string text)
+{
+    for (const auto& [from, to] : std::vector<std::pair<std::u16string, std::u16string>>{
+             {u"\r\n", u" "}, {u"\n", u" "}, {u"\t", u" "}, {u"     ", u" "}, {u"    ", u" "}, {u"   ", u" "},
+             {u"  ", u" "}, {u"  ", u" "}, {u"  ", u" "}, {u" =", u"="}, {u"= ", u"="}, {u"'", u"\""}})
+        text = ReplaceAll(text, from, to);
+    return text;
+}
+
+TEST(AnchorTargets, FusedNormalisationEqualsTheReplacementChain)
+{
+    for (std::size_t run = 0; run <= 200; ++run) {
+        const std::u16string body = u"a" + std::u16string(run, u' ') + u"=" + std::u16string(run % 7, u' ') + u"b";
+        ASSERT_EQ(NormaliseBodyForAnchors(body), LiteralNormalisation(body)) << run;
+    }
+    std::mt19937 random(5);
+    const std::u16string alphabet = u"  \r\n\t='\"a";
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string body;
+        for (int k = random() % 40; k > 0; --k)
+            body += alphabet[random() % alphabet.size()];
+        ASSERT_EQ(NormaliseBodyForAnchors(body), LiteralNormalisation(body)) << round;
+    }
 }
 
 TEST(AnchorTargets, EmptyBodyDefinesNothing)
