@@ -9,14 +9,14 @@
 
 namespace corvane::cli {
 
-// A usage mistake; its text is shown as "corvane: TEXT" and the program exits with 2.
-struct UsageError {
+// A usage mistake or a failed command; its text is shown as "corvane: TEXT" and the program exits with 2.
+struct CommandError {
     std::string message;
 };
 
 class Arguments {
 public:
-    Arguments(int argc, char** argv, int first);
+    explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
 
     bool Empty() const { return next_ >= args_.size(); }
     // The next argument, which must not be a flag; `what` names it in the error message.
@@ -27,7 +27,9 @@ public:
     std::optional<std::string> TakeOption(const std::string& flag);
     // Like TakeOption, and the value must be a whole number.
     std::optional<std::int64_t> TakeNumber(const std::string& flag);
-    // The next argument is not understood: throw a UsageError naming it.
+    // Removes "--workspace DIR" (or "--workspace=DIR") wherever it stands and returns DIR; empty when absent.
+    std::string TakeWorkspaceOption();
+    // The next argument is not understood: throw a CommandError naming it.
     [[noreturn]] void RejectNext(const std::string& command) const;
 
 private:

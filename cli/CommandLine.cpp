@@ -2,19 +2,35 @@
 
 #include "cli/Arguments.h"
 #include "cli/CrawlCommand.h"
+#include "cli/SitemapCommand.h"
+#include "cli/WebsiteCommands.h"
 
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <string>
+#include <unistd.h>
 
 namespace corvane::cli {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane COMMAND [arguments]\n"
+    "usage: corvane COMMAND [arguments] [--workspace DIR]\n"
+    "\n"
+    "The workspace folder holds every website's files; it is DIR, else $CORVANE_WORKSPACE, else\n"
+    "\"Vardel Corvane\" in your documents folder. Websites are numbered as 'list' shows them.\n"
     "\n"
     "commands:\n"
-    "  crawl START-URI [flags]   crawl a website and print its statistics\n"
+    "  add NAME URI              register a website\n"
+    "  list                      the websites, newest first: number, name, URI, last crawl\n"
+    "  show N                    every setting of website N\n"
+    "  set N KEY VALUE           change a setting (keys as 'show' prints them); lists take\n"
+    "  set N KEY --add X --remove Y    entries separated by commas, or --add/--remove\n"
+    "  delete N [--yes]          delete website N and its files\n"
+    "  sitemap N (--xml|--txt) [-o FILE]   write the sitemap of website N's last crawl\n"
+    "  crawl START-URI|N [flags] crawl a website (the one with that URI, created when new),\n"
+    "                            save its crawl result and print its statistics\n"
     "      --threads N           parallel fetches, 1..50 (default 20)\n"
     "      --timeout S           connect and read time-out in seconds, 1..120 (default 5)\n"
     "      --retries N           further attempts after a request without response, 0..10 (default 1)\n"
@@ -31,24 +47,38 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int Main(int argc, char** argv)
+int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err, std::istream& in,
+        bool inputIsTerminal)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
+    using Command = int (*)(Arguments&, const CommandContext&);
+    static const std::map<std::string, Command> commands = {
+        {"add", AddCommand},       {"list", ListCommand},   {"show", ShowCommand},       {"set", SetCommand},
+        {"delete", DeleteCommand}, {"crawl", CrawlCommand}, {"sitemap", SitemapCommand},
+    };
+    const std::string command = words.empty() ? "" : words.front();
     try {
-        Arguments args(argc, argv, 2);
-        if (command == "crawl")
-            return CrawlCommand(args, std::cout, std::cerr);
         if (command == "help" || command == "--help" || command == "-h") {
-            std::cout << kUsage;
+            out << kUsage;
             return 0;
         }
         if (command.empty())
-            throw UsageError{"no command given (see 'corvane help')"};
-        throw UsageError{"unknown command '" + command + "' (see 'corvane help')"};
-    } catch (const UsageError& error) {
-        std::cerr << "corvane: " << error.message << '\n';
+            throw CommandError{"no command given (see 'corvane help')"};
+        const auto it = commands.find(command);
+        if (it == commands.end())
+            throw CommandError{"unknown command '" + command + "' (see 'corvane help')"};
+        Arguments args(std::vector<std::string>(words.begin() + 1, words.end()));
+        const CommandContext context{out, err, in, inputIsTerminal, args.TakeWorkspaceOption()};
+        return it->second(args, context);
+    } catch (const CommandError& error) {
+        err << "corvane: " << error.message << '\n';
         return 2;
     }
+}
+
+int Main(int argc, char** argv)
+{
+    return Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), std::cout, std::cerr, std::cin,
+               ::isatty(STDIN_FILENO) == 1);
 }
 
 }  // namespace corvane::cli

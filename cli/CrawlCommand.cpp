@@ -1,8 +1,17 @@
 #include "cli/CrawlCommand.h"
 
 #include "cli/ProgressPrinter.h"
-#include "engine/UrlRules.h"
+#include "cli/WorkspaceAccess.h"
+#include "report/Analysis.h"
+#include "store/Configuration.h"
+#include "store/CrawlResultFile.h"
+#include "store/LanguageTexts.h"
+#include "store/ProjectFile.h"
 #include "text/Utf16Text.h"
+#include "ui/WebsiteUri.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <atomic>
 #include <chrono>
@@ -55,7 +64,7 @@ bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::ostream& er
             settings.HTTPANDS = true;
         } else if (const auto agent = args.TakeOption("--user-agent")) {
             if (agent->empty())
-                throw UsageError{"option --user-agent needs N, M, GB, GBM or a text"};
+                throw CommandError{"option --user-agent needs N, M, GB, GBM or a text"};
             settings.USERAGENT = FromUtf8(*agent);
         } else if (ReadListEntry(args, "--include", settings.INCLUDES) ||
                    ReadListEntry(args, "--exclude", settings.EXCLUDES) ||
@@ -101,7 +110,7 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
     PrintStatistics(out, controller.Snapshot().statistics);
     if (controller.State() != CrawlState::Complete) {
         err << "corvane: crawl stopped before completion; nothing was saved\n";
-        return 130;
+        return kInterruptedExitCode;
     }
     for (const PageRecord& record : controller.Table()) {
         if (record.statusCode >= 400)
@@ -110,16 +119,81 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
     return 0;
 }
 
-int CrawlCommand(Arguments& args, std::ostream& out, std::ostream& err)
+namespace {
+
+bool IsWebsiteNumber(const std::string& text)
 {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Loads the website of the workspace whose URI equals `uri`; false when there is none.
+bool FindWebsite(const WebsiteList& list, const std::u16string& uri, WebsiteSettings& settings)
+{
+    for (const std::u16string& path : list.paths) {
+        if (Load(settings, path) && settings.URI == uri)
+            return true;
+    }
+    return false;
+}
+
+// The mark for an unknown value, from the language texts; a plain dash while no language file is loaded.
+std::u16string UnknownValueMark()
+{
+    const std::u16string& text = LanguageText(511);
+    return text.empty() ? u"-" : text;
+}
+
+}  // namespace
+
+int CrawlCommand(Arguments& args, const CommandContext& context)
+{
+    const std::string target = args.TakePositional("start URI or website number");
+    const std::filesystem::path workspace = OpenWorkspace(context);
+    const WebsiteList list = ListWebsites(workspace);
     WebsiteSettings settings;
-    const std::string raw = args.TakePositional("start URI");
-    settings.URI = Canonicalize(Trim(FromUtf8(raw)));
-    const std::u16string lower = ToLowerAscii(settings.URI);
-    if (settings.URI.empty() || !(lower.starts_with(u"http://") || lower.starts_with(u"https://")))
-        throw UsageError{"'" + raw + "' is not an absolute http:// or https:// URI"};
-    const bool progress = ReadCrawlFlags(args, settings, err);
-    return RunCrawl(settings, progress, {}, out, err);
+    if (IsWebsiteNumber(target)) {
+        LoadWebsite(list, target, settings);
+    } else {
+        const std::u16string entered = Trim(FromUtf8(target));
+        if (!StartsWithNoCase(entered, u"http://") && !StartsWithNoCase(entered, u"https://"))
+            throw CommandError{"'" + target + "' is neither a website number nor an http:// or https:// URI"};
+        const std::u16string uri = StartUriFromEntry(entered);
+        if (uri.empty())
+            throw CommandError{"'" + target + "' cannot be made into a URI"};
+        if (!FindWebsite(list, uri, settings)) {
+            settings.Reset();
+            settings.NAME = uri;
+            settings.URI = uri;
+        }
+    }
+    // Flags are read before a new website gets its file, so that a mistake leaves nothing behind.
+    const bool progress = ReadCrawlFlags(args, settings, context.err);
+    if (settings.projectFilePath.empty()) {
+        WebsiteSettings created;
+        if (!CreateNew(created, workspace))
+            throw CommandError{"cannot create a project file in " + workspace.string()};
+        settings.projectFilePath = created.projectFilePath;
+        context.err << "corvane: new website " << ToUtf8(settings.URI) << " in " << workspace.string() << '\n';
+    }
+    SaveWebsite(settings);
+
+    const bool german = ReadConfiguration(workspace / ToUtf8(kConfigFileName)).language == UiLanguage::German;
+    bool saved = false;
+    const int code = RunCrawl(
+        settings, progress,
+        [&](PageTable& table) {
+            AnalysePageTable(table, UnknownValueMark());
+            saved = SaveCrawlResult(table, settings, german);
+        },
+        context.out, context.err);
+    if (code == kInterruptedExitCode)
+        return code;
+    if (!saved)
+        throw CommandError{"cannot write the crawl result file " +
+                           ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))};
+    context.out << "crawl result: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))
+                << '\n';
+    return code;
 }
 
 }  // namespace corvane::cli

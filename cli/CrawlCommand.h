@@ -1,23 +1,29 @@
-// `corvane crawl START-URI [flags]`: crawls to completion with a progress line on stderr, then prints
-// the statistics. Runs on the main thread; Ctrl-C stops the crawl cleanly.
+// `corvane crawl`: crawls to completion with a progress line on stderr, then prints the statistics.
+// Runs on the main thread; Ctrl-C stops the crawl cleanly.
 #pragma once
 
 #include "cli/Arguments.h"
+#include "cli/CommandContext.h"
 #include "engine/CrawlController.h"
 
 #include <iosfwd>
 
 namespace corvane::cli {
 
+inline constexpr int kInterruptedExitCode = 130;
+
 // Reads the crawl flags into `settings` (numbers are brought into their setting ranges).
 // Returns whether progress output is wanted (no --quiet).
 bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::ostream& err);
 
 // Runs the crawl to its end. Exit code: 0 when no record has a status of 400 or more, 1 when some
-// do, 130 when interrupted.
+// do, kInterruptedExitCode when interrupted (nothing is saved then).
 int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlController::CompletionHook& onComplete,
              std::ostream& out, std::ostream& err);
 
-int CrawlCommand(Arguments& args, std::ostream& out, std::ostream& err);
+// `crawl START-URI|N [flags]`: crawls website N, or the website of the workspace with that start URI
+// (created when there is none); the flags change and save its settings; a completed crawl is analysed
+// and saved as the website's crawl result.
+int CrawlCommand(Arguments& args, const CommandContext& context);
 
 }  // namespace corvane::cli

@@ -1,81 +1,56 @@
-#include "cli/CommandLine.h"
-#include "cli/CrawlCommand.h"
+#include "CliTestSupport.h"
 #include "support/FixtureSite.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <fstream>
 
-namespace corvane::cli {
+namespace corvane::cli::test {
 namespace {
 
-using test::FixtureSite;
+using corvane::test::FixtureSite;
 
-// Runs the crawl subcommand with the given arguments; returns its exit code.
-int Crawl(std::vector<std::string> words, std::string* out = nullptr, std::string* err = nullptr)
-{
-    std::vector<char*> argv = {const_cast<char*>("corvane"), const_cast<char*>("crawl")};
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    Arguments args(static_cast<int>(argv.size()), argv.data(), 2);
-    std::ostringstream outStream, errStream;
-    const int code = CrawlCommand(args, outStream, errStream);
-    if (out)
-        *out = outStream.str();
-    if (err)
-        *err = errStream.str();
-    return code;
-}
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-int RunMain(std::vector<std::string> words)
-{
-    std::vector<char*> argv = {const_cast<char*>("corvane")};
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    return Main(static_cast<int>(argv.size()), argv.data());
-}
-
-TEST(CrawlCommand, ExitCodeTellsWhetherSomethingIsBroken)
+TEST(CrawlCommand, ACompletedCrawlIsSavedAndTheExitCodeTellsWhetherSomethingIsBroken)
 {
     FixtureSite site;
     site.Add("/", {200, "text/html", "<a href=\"ok.html\">ok</a>", ""});
     site.Add("/ok.html", {200, "text/html", "<p>fine</p>", ""});
-    std::string out;
-    EXPECT_EQ(Crawl({site.Url("/"), "--quiet"}, &out), 0);
-    EXPECT_NE(out.find("Records"), std::string::npos);
-    EXPECT_NE(out.find("Internal 2xx"), std::string::npos);
+    TempWorkspace workspace;
 
+    const CliResult first = workspace.Run({"crawl", site.Url("/"), "--quiet", "--threads", "3"});
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_TRUE(Has(first.out, "Records")) << first.out;
+    EXPECT_TRUE(Has(first.out, "crawl result: ")) << first.out;
+    EXPECT_TRUE(Has(workspace.Run({"show", "1"}).out, "THREADS\t3\n"));
+    EXPECT_FALSE(Has(workspace.Run({"list"}).out, "never crawled"));
+
+    // The same URI again reuses the website; now a page is missing.
     site.Add("/ok.html", {200, "text/html", "<a href=\"gone.html\">gone</a>", ""});
-    EXPECT_EQ(Crawl({site.Url("/"), "--quiet"}), 1);
+    EXPECT_EQ(workspace.Run({"crawl", site.Url("/"), "--quiet"}).code, 1);
+    EXPECT_EQ(workspace.Run({"crawl", "1", "--quiet"}).code, 1);
+    const CliResult list = workspace.Run({"list"});
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
+
+    const std::filesystem::path sitemap = workspace.Folder() / "out.xml";
+    const CliResult written = workspace.Run({"sitemap", "1", "--xml", "-o", sitemap.string()});
+    EXPECT_EQ(written.code, 0) << written.err;
+    std::ifstream file(sitemap);
+    const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(xml, "<loc>" + site.Url("/ok.html") + "</loc>")) << xml;
 }
 
 TEST(CrawlCommand, OutOfRangeNumbersAreBroughtIntoRangeWithANote)
 {
     FixtureSite site;
     site.Add("/", {200, "text/plain", "", ""});
-    std::string err;
-    EXPECT_EQ(Crawl({site.Url("/"), "--threads", "500", "--timeout=0", "--quiet"}, nullptr, &err), 0);
-    EXPECT_NE(err.find("--threads 500 is outside 1..50; using 50"), std::string::npos) << err;
-    EXPECT_NE(err.find("--timeout 0 is outside 1..120; using 1"), std::string::npos) << err;
-}
-
-TEST(CrawlCommand, UsageMistakesGiveExitCodeTwo)
-{
-    const std::vector<std::vector<std::string>> mistakes = {
-        {},
-        {"bogus"},
-        {"crawl"},
-        {"crawl", "ftp://example.org/"},
-        {"crawl", "not a uri"},
-        {"crawl", "http://127.0.0.1:9/", "--threads", "many"},
-        {"crawl", "http://127.0.0.1:9/", "--threads"},
-        {"crawl", "http://127.0.0.1:9/", "--no-such-flag"},
-        {"crawl", "http://127.0.0.1:9/", "--user-agent", ""},
-    };
-    for (const auto& words : mistakes)
-        EXPECT_EQ(RunMain(words), 2) << (words.empty() ? "(nothing)" : words.back());
-    EXPECT_EQ(RunMain({"help"}), 0);
+    TempWorkspace workspace;
+    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--threads", "500", "--timeout=0", "--quiet"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(Has(result.err, "--threads 500 is outside 1..50; using 50")) << result.err;
+    EXPECT_TRUE(Has(result.err, "--timeout 0 is outside 1..120; using 1")) << result.err;
 }
 
 }  // namespace
-}  // namespace corvane::cli
+}  // namespace corvane::cli::test

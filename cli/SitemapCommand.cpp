@@ -1,0 +1,43 @@
+#include "cli/SitemapCommand.h"
+
+#include "cli/WorkspaceAccess.h"
+#include "store/CrawlResultFile.h"
+#include "store/SitemapExport.h"
+
+#include <ostream>
+
+namespace corvane::cli {
+
+int SitemapCommand(Arguments& args, const CommandContext& context)
+{
+    const std::string number = args.TakePositional("website number");
+    std::optional<SitemapKind> kind;
+    std::optional<std::string> output;
+    while (!args.Empty()) {
+        if (args.TakeFlag("--xml")) {
+            kind = SitemapKind::Xml;
+        } else if (args.TakeFlag("--txt")) {
+            kind = SitemapKind::Text;
+        } else if (auto file = args.TakeOption("-o")) {
+            output = std::move(file);
+        } else {
+            args.RejectNext("sitemap");
+        }
+    }
+    if (!kind)
+        throw CommandError{"say which sitemap: --xml or --txt"};
+
+    WebsiteSettings settings;
+    LoadWebsite(ListWebsites(OpenWorkspace(context)), number, settings);
+    PageTable table;
+    if (!LoadCrawlResult(settings, table) || table.empty())
+        throw CommandError{"website " + number + " has no crawl result yet; run 'corvane crawl " + number + "' first"};
+    const std::filesystem::path path = output.value_or(*kind == SitemapKind::Xml ? "sitemap.xml" : "sitemap.txt");
+    if (!SaveSitemap(path, *kind, table, settings.URI))
+        throw CommandError{"cannot write the sitemap " + path.string() +
+                           (*kind == SitemapKind::Text ? " (a URI may hold a character that Windows-1252 lacks)" : "")};
+    context.out << path.string() << '\n';
+    return 0;
+}
+
+}  // namespace corvane::cli
