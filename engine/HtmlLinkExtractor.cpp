@@ -1,0 +1,162 @@
+#include "engine/Extractors.h"
+
+#include "engine/CharScan.h"
+#include "engine/ForwardFinder.h"
+#include "engine/MarkupText.h"
+#include "text/Utf16Text.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t npos = ForwardFinder::npos;
+
+enum class ScanKind {
+    Plain,
+    Link,   // also records the canonical link
+    Image,  // drops sources that call a .php script with a query
+    Style,  // reads the first url( after the attribute
+};
+
+struct ScanRule {
+    std::u16string_view tagStart;
+    std::u16string_view attribute;
+    ScanKind kind;
+};
+
+// In output order. Every tag start begins with "<" and the search after an occurrence resumes right
+// behind it, so each scan sees exactly the "<" positions whose text starts with its tag start.
+constexpr std::array<ScanRule, 9> kScanRules{{
+    {u"<link", u"href=", ScanKind::Link},
+    {u"<script", u"src=", ScanKind::Plain},
+    {u"<a", u"href=", ScanKind::Plain},
+    {u"<img", u"src=", ScanKind::Image},
+    {u"<iframe", u"src=", ScanKind::Plain},
+    {u"<", u"style=", ScanKind::Style},
+    {u"<embed", u"data=", ScanKind::Plain},
+    {u"<object", u"data=", ScanKind::Plain},
+    {u"<source", u"src=", ScanKind::Plain},
+}};
+
+struct FoundValue {
+    TextSpan value;
+    bool canonical = false;
+};
+
+// One of the nine scans: collects its values while the tags are visited in text order.
+class TagScan {
+public:
+    TagScan(std::u16string_view text, const ScanRule& rule)
+        : text_(text), rule_(rule), attribute_(text, rule.attribute), url_(text, u"url("),
+          canonical_(text, u"rel=\"canonical\"")
+    {
+    }
+
+    // Whether the text at `start`, a "<", begins with this scan's tag start in any letter case.
+    bool Matches(std::size_t start) const
+    {
+        const std::u16string_view tagStart = rule_.tagStart;
+        if (text_.size() - start < tagStart.size())
+            return false;
+        for (std::size_t i = 1; i < tagStart.size(); ++i) {
+            if (AsciiLower(text_[start + i]) != tagStart[i])
+                return false;
+        }
+        return true;
+    }
+
+    // Reads the tag text [start, close).
+    void Read(std::size_t start, std::size_t close)
+    {
+        std::size_t from = attribute_.Find(start, close);
+        if (from == npos)
+            return;
+        from += rule_.attribute.size();
+        if (rule_.kind == ScanKind::Style) {
+            from = url_.Find(from, close);
+            if (from == npos)
+                return;
+            from += 4;
+        }
+        // Tag starts without a ">" of their own share the next one, and with it the attribute; reading
+        // a shared value once keeps such markup linear.
+        if (from != lastFrom_) {
+            lastFrom_ = from;
+            lastValue_ = ValueAt(from, close);
+        }
+        if (!lastValue_)
+            return;
+        FoundValue found{*lastValue_};
+        if (rule_.kind == ScanKind::Link)
+            found.canonical = canonical_.Find(start, close) != npos;
+        found_.push_back(found);
+    }
+
+    const std::vector<FoundValue>& Found() const { return found_; }
+
+private:
+    std::optional<TextSpan> ValueAt(std::size_t from, std::size_t close) const
+    {
+        const TextSpan value = TakeValue(text_, from, close, rule_.kind == ScanKind::Style);
+        if (rule_.kind == ScanKind::Image &&
+            FindNoCase(text_.substr(value.begin, value.end - value.begin), u".php?") != npos)
+            return std::nullopt;
+        return value;
+    }
+
+    std::u16string_view text_;
+    ScanRule rule_;
+    ForwardFinder attribute_;
+    ForwardFinder url_;
+    ForwardFinder canonical_;
+    std::size_t lastFrom_ = npos;
+    std::optional<TextSpan> lastValue_;
+    std::vector<FoundValue> found_;
+};
+
+}  // namespace
+
+void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
+                      const std::atomic<bool>& abort)
+{
+    if (abort.load(std::memory_order_relaxed))
+        return;
+    const std::u16string normalized = NormalizeSpaces(body, SpaceRules::Html);
+    const std::u16string_view text = normalized;
+
+    // One pass over the tag starts feeds all nine scans; their values are handed on scan by scan.
+    std::vector<TagScan> scans;
+    scans.reserve(kScanRules.size());
+    for (const ScanRule& rule : kScanRules)
+        scans.emplace_back(text, rule);
+    ForwardFinder tagEnd(text, u">");
+    for (std::size_t start = FindUnit(text.data(), 0, text.size(), u'<'); start < text.size();
+         start = FindUnit(text.data(), start + 1, text.size(), u'<')) {
+        if (abort.load(std::memory_order_relaxed))
+            return;
+        const std::size_t close = tagEnd.Find(start);
+        if (close == npos)
+            break;  // no later tag start has a ">" either
+        for (TagScan& scan : scans) {
+            if (scan.Matches(start))
+                scan.Read(start, close);
+        }
+    }
+
+    for (const TagScan& scan : scans) {
+        for (const FoundValue& found : scan.Found()) {
+            if (abort.load(std::memory_order_relaxed))
+                return;
+            const std::u16string_view value = text.substr(found.value.begin, found.value.end - found.value.begin);
+            sink.Add(value);
+            if (found.canonical)
+                canonical.assign(value);
+        }
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,91 @@
+#include "engine/MarkupText.h"
+
+#include "engine/CharScan.h"
+#include "engine/ForwardFinder.h"
+#include "text/Utf16Text.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+}  // namespace
+
+std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules)
+{
+    std::u16string out(text.size(), u'\0');
+    const char16_t* in = text.data();
+    const char16_t* const end = in + text.size();
+    char16_t* const begin = out.data();
+    char16_t* o = begin;
+    while (in < end) {
+        const std::size_t copied = CopyAboveSpace(in, end, o);
+        in += copied;
+        o += copied;
+        if (in == end)
+            break;
+        const char16_t c = *in;
+        // A lone space between words stays as it is under every rule.
+        if (c == u' ' && end - in > 1 && in[1] > u' ' && in[1] != u'=' && o > begin && o[-1] != u'=' &&
+            o[-1] != u'<') {
+            *o++ = c;
+            ++in;
+            continue;
+        }
+        if (c != u' ' && c != u'\n' && c != u'\t' && (c != u'\r' || in + 1 == end || in[1] != u'\n')) {
+            *o++ = c;
+            ++in;
+            continue;
+        }
+        // A run of spaces, each of which may also be written as "\n", "\t" or "\r\n".
+        std::size_t length = 0;
+        while (in < end) {
+            if (*in == u' ' || *in == u'\n' || *in == u'\t') {
+                ++in;
+            } else if (*in == u'\r' && in + 1 < end && in[1] == u'\n') {
+                in += 2;
+            } else {
+                break;
+            }
+            ++length;
+        }
+        const char16_t before = o > begin ? o[-1] : u'\0';
+        const char16_t after = in < end ? *in : u'\0';
+        o = std::fill_n(o, NormalizedRunLength(length, before, after, rules), u' ');
+    }
+    out.resize(static_cast<std::size_t>(o - begin));
+    return out;
+}
+
+TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds)
+{
+    std::size_t begin = from;
+    while (begin < limit && (IsSpace(text[begin]) || IsQuote(text[begin]) || (parenEnds && text[begin] == u')')))
+        ++begin;
+    std::size_t end = begin;
+    while (end < limit && text[end] != u' ' && !IsQuote(text[end]) && !(parenEnds && text[end] == u')'))
+        ++end;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
+    return {begin, end};
+}
+
+void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort)
+{
+    ForwardFinder url(text, u"url(");
+    ForwardFinder close(text, u")");
+    for (std::size_t at = url.Find(0); at != ForwardFinder::npos; at = url.Find(at + 4)) {
+        if (abort.load(std::memory_order_relaxed))
+            return;
+        const std::size_t end = close.Find(at);
+        if (end == ForwardFinder::npos)
+            return;  // no later reference is closed either
+        const TextSpan value = TakeValue(text, at + 4, end, true);
+        sink.Add(text.substr(value.begin, value.end - value.begin));
+    }
+}
+
+}  // namespace corvane

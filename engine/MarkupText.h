@@ -1,0 +1,71 @@
+// Text steps that the link and metadata extractors share: the one-pass space normalisation of a
+// page or style sheet, the rule that cuts an attribute value or url() target out of the text, and
+// the url() reference scan. Pure functions; any thread.
+#pragma once
+
+#include "engine/Extractors.h"
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+enum class SpaceRules {
+    Css,       // line breaks and tabs become spaces, runs of spaces are collapsed
+    Html,      // as Css, with spaces next to "=" dropped before and after collapsing
+    HtmlHead,  // as Html, then the space after a "<" dropped
+};
+
+// Spaces left of a run of `length` spaces after replacing every five spaces by one, then every
+// four, every three and three times every two.
+constexpr std::size_t CollapsedRunLength(std::size_t length)
+{
+    if (length < 2)
+        return length;  // the usual single space between words
+    length = length / 5 + length % 5;
+    length = length / 4 + length % 4;
+    length = length / 3 + length % 3;
+    for (int pass = 0; pass < 3; ++pass)
+        length = length / 2 + length % 2;
+    return length;
+}
+
+// Spaces left of a run of `length` spaces once every rule of `rules` has been applied, given the
+// characters before and after the run ('\0' at either end of the text). A run only ever shrinks
+// and never merges with another, so each rule acts on it alone: " =" takes the last space before
+// a "=", "= " the first space after one, "< " the first space after a "<".
+constexpr std::size_t NormalizedRunLength(std::size_t length, char16_t before, char16_t after, SpaceRules rules)
+{
+    if (rules == SpaceRules::Css)
+        return CollapsedRunLength(length);
+    const std::size_t dropBefore = before == u'=' ? 1 : 0;
+    const std::size_t dropAfter = after == u'=' ? 1 : 0;
+    const auto drop = [](std::size_t n, std::size_t count) { return n > count ? n - count : 0; };
+    length = CollapsedRunLength(drop(length, dropBefore + dropAfter));
+    length = drop(length, dropBefore + dropAfter);
+    if (rules == SpaceRules::HtmlHead && before == u'<')
+        length = drop(length, 1);
+    return length;
+}
+
+// The text after all replacement passes of `rules`, computed in one pass: "\r\n", "\n" and "\t"
+// become spaces (a lone "\r" stays) and each run of spaces shrinks to NormalizedRunLength.
+std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules);
+
+struct TextSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The value that starts at `from` and may run up to `limit`: white space and quotes before it are
+// skipped, it stops at the first space or quote (or ")" when `parenEnds`), and white space at its
+// end is dropped. Equal to turning quotes into spaces, appending spaces, trimming on the left,
+// cutting at the first space and trimming on the right.
+TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds);
+
+// Hands the target of every "url(" ... ")" of a normalised text to the sink, in text order.
+void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort);
+
+}  // namespace corvane

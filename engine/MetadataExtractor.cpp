@@ -1,0 +1,197 @@
+#include "engine/Extractors.h"
+
+#include "engine/ForwardFinder.h"
+#include "engine/MarkupText.h"
+#include "text/TaggedValues.h"
+#include "text/Utf16Text.h"
+
+#include <array>
+
+namespace corvane {
+
+namespace {
+
+constexpr std::size_t npos = ForwardFinder::npos;
+
+// Attribute values written in single quotes count as double-quoted, so every '"' in these needles
+// also matches '\''.
+constexpr std::u16string_view kShortCharset = u"<meta charset=\"";
+constexpr std::u16string_view kContentType = u"http-equiv=\"content-type\"";
+constexpr std::u16string_view kDeclarationStart = u"content=\"text/html";
+constexpr std::u16string_view kContent = u"content=\"";
+
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// A space next to a ";" is dropped from the content-type declaration before it is read.
+bool IsDroppedSpace(std::u16string_view tag, std::size_t at)
+{
+    return tag[at] == u' ' && ((at > 0 && tag[at - 1] == u';') || (at + 1 < tag.size() && tag[at + 1] == u';'));
+}
+
+// Length of ";charset=" after the declaration start at `at`, allowing one dropped space on each side
+// of the ";"; 0 when it does not follow.
+std::size_t CharsetMarkLength(std::u16string_view text, std::size_t at)
+{
+    std::size_t pos = at + kDeclarationStart.size();
+    if (pos < text.size() && text[pos] == u' ')
+        ++pos;
+    if (pos >= text.size() || text[pos] != u';')
+        return 0;
+    ++pos;
+    if (pos < text.size() && text[pos] == u' ')
+        ++pos;
+    if (!StartsWithNoCase(text.substr(pos), u"charset="))
+        return 0;
+    return pos + 8 - at;
+}
+
+bool IsCharsetDeclaration(std::u16string_view text, std::size_t at) { return CharsetMarkLength(text, at) != 0; }
+
+// The charset of a declaration at `at` in `tag`, read as if the spaces next to ";" had been removed.
+std::u16string DeclaredCharset(std::u16string_view tag, std::size_t at)
+{
+    std::size_t pos = at + CharsetMarkLength(tag, at);
+    while (pos < tag.size() && (IsSpace(tag[pos]) || IsQuote(tag[pos])))
+        ++pos;
+    std::u16string value;
+    for (; pos < tag.size() && !IsQuote(tag[pos]); ++pos) {
+        if (IsDroppedSpace(tag, pos))
+            continue;
+        if (tag[pos] == u' ')
+            break;
+        value += AsciiLower(tag[pos]);
+    }
+    while (!value.empty() && IsSpace(value.back()))
+        value.pop_back();
+    return value;
+}
+
+std::u16string ShortCharset(std::u16string_view tag, std::size_t at)
+{
+    const TextSpan value = TakeValue(tag, at + kShortCharset.size(), tag.size(), false);
+    return ToLowerAscii(tag.substr(value.begin, value.end - value.begin));
+}
+
+// Up to the same quote character that opens the value, so that a value in double quotes may
+// contain an apostrophe and one in single quotes a double quote.
+std::u16string ContentValue(std::u16string_view tag, std::size_t at)
+{
+    const std::size_t start = at + kContent.size();
+    const std::size_t end = tag.find(tag[start - 1], start);
+    if (end == npos)
+        return {};
+    return Trim(tag.substr(start, end - start));
+}
+
+// A metadata field together with the position its value was read from. Meta starts without a ">"
+// of their own share the next one, and with it the attribute: reading and copying that value once
+// keeps such markup linear.
+class FieldWriter {
+public:
+    template <typename Read>
+    void Set(std::u16string& field, std::size_t at, Read read)
+    {
+        if (at == source_)
+            return;
+        source_ = at;
+        field = read();
+    }
+
+private:
+    std::size_t source_ = npos;
+};
+
+struct ContentMeta {
+    std::u16string_view marker;
+    std::u16string PageMetadata::*field;
+};
+
+constexpr std::array<ContentMeta, 4> kContentMetas{{
+    {u"name=\"description\"", &PageMetadata::description},
+    {u"name=\"keywords\"", &PageMetadata::keywords},
+    {u"name=\"robots\"", &PageMetadata::robots},
+    {u"http-equiv=\"refresh\"", &PageMetadata::metaRefresh},
+}};
+
+class MetaTagReader {
+public:
+    explicit MetaTagReader(std::u16string_view text)
+        : text_(text), shortCharset_(text, kShortCharset, QuoteMatch::EitherQuote),
+          contentType_(text, kContentType, QuoteMatch::EitherQuote),
+          declaration_(text, kDeclarationStart, QuoteMatch::EitherQuote, IsCharsetDeclaration),
+          content_(text, kContent, QuoteMatch::EitherQuote),
+          markers_{{{text, kContentMetas[0].marker, QuoteMatch::EitherQuote},
+                    {text, kContentMetas[1].marker, QuoteMatch::EitherQuote},
+                    {text, kContentMetas[2].marker, QuoteMatch::EitherQuote},
+                    {text, kContentMetas[3].marker, QuoteMatch::EitherQuote}}}
+    {
+    }
+
+    // Applies the meta tag text [start, close).
+    void Read(std::size_t start, std::size_t close, PageMetadata& metadata)
+    {
+        const std::u16string_view tag = text_.substr(0, close);
+        if (const std::size_t at = shortCharset_.Find(start, close); at != npos)
+            charset_.Set(metadata.charset, at, [&] { return ShortCharset(tag, at); });
+        if (metadata.charset.empty() && contentType_.Find(start, close) != npos) {
+            if (const std::size_t at = declaration_.Find(start, close); at != npos)
+                charset_.Set(metadata.charset, at, [&] { return DeclaredCharset(tag, at); });
+        }
+        const std::size_t content = content_.Find(start, close);
+        if (content == npos)
+            return;
+        for (std::size_t i = 0; i < kContentMetas.size(); ++i) {
+            if (markers_[i].Find(start, close) != npos)
+                contents_[i].Set(metadata.*kContentMetas[i].field, content, [&] { return ContentValue(tag, content); });
+        }
+    }
+
+private:
+    std::u16string_view text_;
+    ForwardFinder shortCharset_;
+    ForwardFinder contentType_;
+    ForwardFinder declaration_;
+    ForwardFinder content_;
+    std::array<ForwardFinder, kContentMetas.size()> markers_;
+    FieldWriter charset_;
+    std::array<FieldWriter, kContentMetas.size()> contents_;
+};
+
+// Decoding the two references first makes raw and escaped brackets come out alike.
+std::u16string EscapedTitle(std::u16string_view title)
+{
+    std::u16string out = ReplaceAll(ReplaceAll(title, u"&lt;", u"<"), u"&gt;", u">");
+    return ReplaceAll(ReplaceAll(out, u"<", u"&lt;"), u">", u"&gt;");
+}
+
+}  // namespace
+
+void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& metadata,
+                     const std::atomic<bool>& abort)
+{
+    metadata = PageMetadata{};
+    if (abort.load(std::memory_order_relaxed))
+        return;
+    const std::u16string_view head = ReadTextView(body, u"head");
+    if (head.empty())
+        return;
+    const std::u16string normalized = NormalizeSpaces(head, SpaceRules::HtmlHead);
+    const std::u16string_view text = normalized;
+
+    metadata.title = EscapedTitle(ReadTextView(text, u"title"));
+    EmitUrlReferences(text, sink, abort);
+
+    MetaTagReader reader(text);
+    ForwardFinder meta(text, u"<meta");
+    ForwardFinder tagEnd(text, u">");
+    for (std::size_t start = meta.Find(0); start != npos; start = meta.Find(start + 5)) {
+        if (abort.load(std::memory_order_relaxed))
+            return;
+        const std::size_t close = tagEnd.Find(start);
+        if (close == npos)
+            return;  // no later meta tag has a ">" either
+        reader.Read(start, close, metadata);
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+// The extraction rules written out replacement by replacement and search by search, slow on purpose,
+// as the reference that the fast extractors are compared with. Test code only; any thread.
+#pragma once
+
+#include "engine/Extractors.h"
+
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// Keeps every raw value in the order it arrives.
+class RecordingSink final : public RawLinkSink {
+public:
+    void Add(std::u16string_view raw) override { values.emplace_back(raw); }
+    std::vector<std::u16string> values;
+};
+
+}  // namespace corvane
+
+namespace corvane::literal {
+
+// The working texts before the scans: every replacement pass in its order.
+std::u16string PrepareHtml(std::u16string_view body);
+std::u16string PrepareHead(std::u16string_view head);
+std::u16string PrepareCss(std::u16string_view body);
+
+void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
+                      const std::atomic<bool>& abort);
+void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& metadata,
+                     const std::atomic<bool>& abort);
+void ExtractCssLinks(std::u16string_view body, RawLinkSink& sink, const std::atomic<bool>& abort);
+
+}  // namespace corvane::literal
