@@ -103,11 +103,13 @@ void LoadLanguageBytes(std::string_view bytes)
     const std::u16string_view all(text);
     std::size_t pos = 0;
     while (pos < all.size()) {
-        const std::size_t limit = std::min(all.size(), pos + kPieceLength);
-        const std::size_t lineFeed = all.find(u'\n', pos);
-        const std::size_t end = (lineFeed != std::u16string_view::npos && lineFeed < limit) ? lineFeed + 1 : limit;
-        StoreLine(all.substr(pos, end - pos));
-        pos = end;
+        // Look for the line feed only inside the piece, so that a long line costs one pass.
+        const std::u16string_view window = all.substr(pos, kPieceLength);
+        const std::size_t lineFeed = window.find(u'\n');
+        const std::u16string_view piece =
+            lineFeed == std::u16string_view::npos ? window : window.substr(0, lineFeed + 1);
+        StoreLine(piece);
+        pos += piece.size();
     }
 }
 

@@ -3,9 +3,9 @@
 // from every thread. The returned references stay valid until the next load.
 //
 // A language file is Unicode text: a UTF-16LE byte-order mark selects UTF-16LE, anything else is read
-// as UTF-8 (bytes outside it as Windows-1252, see TextFileReading.h). CR LF counts as LF. Lines are cut into pieces of at most 16383 characters (the line
-// feed counts) and each piece is taken as an entry "NNNN=text" where the "=" is the fifth character;
-// \n, \" and \\ are replaced in that order; comments begin with "//"; anything else is skipped.
+// as UTF-8 (bytes outside it as Windows-1252, see TextFileReading.h). CR LF counts as LF. Lines are cut into pieces of
+// at most 16383 characters (the line feed counts) and each piece is taken as an entry "NNNN=text" where the "=" is the
+// fifth character; \n, \" and \\ are replaced in that order; comments begin with "//"; anything else is skipped.
 //
 // Address check: a stored text may only name web addresses of the maker. An address is every
 // "scheme://" (a "\" counts as "/") and every bare "www." at the start of a word. Its host is the text

@@ -38,7 +38,8 @@ ExportResult SaveAndOpen(ExportShell& shell, const std::filesystem::path& path, 
                          std::string_view charset)
 {
     if (!SaveTextInCharset(path, text, charset)) {
-        shell.ShowError(LanguageText(kSaveFailedText) + u" " + FromUtf8(path.string()), LanguageText(kSaveFailedCaption));
+        shell.ShowError(LanguageText(kSaveFailedText) + u" " + FromUtf8(path.string()),
+                        LanguageText(kSaveFailedCaption));
         return ExportResult::Failed;
     }
     shell.OpenFile(path);

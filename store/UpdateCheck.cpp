@@ -93,8 +93,7 @@ std::optional<std::int32_t> TaggedNumber(std::u16string_view text, std::u16strin
 {
     const std::size_t openAt = text.find(open);
     const std::size_t closeAt = text.find(close);
-    if (openAt == std::u16string_view::npos || closeAt == std::u16string_view::npos ||
-        closeAt <= openAt + open.size())
+    if (openAt == std::u16string_view::npos || closeAt == std::u16string_view::npos || closeAt <= openAt + open.size())
         return std::nullopt;
     const std::size_t valueAt = openAt + open.size();
     return ParseInt32(text.substr(valueAt, closeAt - valueAt));
