@@ -103,10 +103,11 @@ bool CreateNew(WebsiteSettings& settings, const std::filesystem::path& workspace
 
 bool Load(WebsiteSettings& settings, std::u16string_view path)
 {
+    std::u16string projectFilePath(path);  // `path` may be the settings' own, which Reset empties
     settings.Reset();
-    settings.projectFilePath = path;
+    settings.projectFilePath = std::move(projectFilePath);
     ProfileFile profile;
-    const bool read = profile.Load(PathFromText(path));
+    const bool read = profile.Load(PathFromText(settings.projectFilePath));
     const std::u16string_view section = kProjectFileSection;
     settings.URI = ReadTrimmed(profile, u"URI");
     settings.NAME = ReadTrimmed(profile, u"NAME");

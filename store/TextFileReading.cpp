@@ -1,6 +1,8 @@
 #include "store/TextFileReading.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <fstream>
 
 namespace corvane {
@@ -91,12 +93,16 @@ std::u16string DecodeTextFileBytes(std::string_view bytes)
 
 void AppendUtf16Le(std::string_view bytes, std::u16string& out)
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t units = bytes.size() / 2;
     const std::size_t start = out.size();
     out.resize(start + units);
-    for (std::size_t i = 0; i < units; ++i)
-        out[start + i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data() + start, bytes.data(), units * 2);
+    } else {
+        const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (std::size_t i = 0; i < units; ++i)
+            out[start + i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
+    }
 }
 
 void AppendUtf8OrWindows1252(std::string_view bytes, std::u16string& out)
