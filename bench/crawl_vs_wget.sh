@@ -22,7 +22,8 @@ trap '"$kit/stop.sh" >/dev/null 2>&1 || true' EXIT
 
 start="http://127.0.0.1:18080/"
 wget_cmd="cd \$(mktemp -d) && wget --spider -r -q -o /dev/null $start; true"
-ours_cmd="$corvane crawl $start --threads 20 --quiet >/dev/null; true"
+workspace="$(mktemp -d)"
+ours_cmd="$corvane crawl $start --threads 20 --quiet --workspace $workspace >/dev/null; true"
 
 hyperfine --warmup 1 --runs "$runs" --export-json "$out/crawl_vs_wget_$pages.json" \
     -n wget "$wget_cmd" -n corvane "$ours_cmd"
@@ -30,7 +31,7 @@ hyperfine --warmup 1 --runs "$runs" --export-json "$out/crawl_vs_wget_$pages.jso
 # Peak memory and request counts of one crawl of ours.
 log="${BENCH_RUN:-/tmp/corvane-bench-run}/access-18080.log"
 : > "$log"
-/usr/bin/time -f '%M' -o "$out/rss_$pages.txt" "$corvane" crawl "$start" --threads 20 --quiet > "$out/stats_$pages.txt" || true
+/usr/bin/time -f '%M' -o "$out/rss_$pages.txt" "$corvane" crawl "$start" --threads 20 --quiet --workspace "$workspace" > "$out/stats_$pages.txt" || true
 echo "corvane: peak RSS $(cat "$out/rss_$pages.txt") KiB; requests $(wc -l < "$log") (HEAD $(grep -c $'\tHEAD\t' "$log"), GET $(grep -c $'\tGET\t' "$log"))"
 cat "$out/stats_$pages.txt"
 python3 - "$out/crawl_vs_wget_$pages.json" <<'PY'

@@ -25,55 +25,51 @@ std::size_t CollapsedRunLength(std::size_t n)
     return n;
 }
 
-// Removes, left to right, one character of every non-overlapping occurrence of `first` + `second`:
-// the space of " =" (keepSecond) or the space of "= " (keep first).
-void RemoveSpaceAroundEquals(std::u16string& text, char16_t first, char16_t second, bool keepSecond)
-{
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i + 1 < text.size() && text[i] == first && text[i + 1] == second) {
-            text[out++] = keepSecond ? second : first;
-            ++i;
-        } else {
-            text[out++] = text[i];
-        }
-    }
-    text.resize(out);
-}
+// A space in the body once line breaks and tabs count as spaces (a CR counts only before an LF).
+bool IsBodySpace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t'; }
 
 }  // namespace
 
 // The same result as replacing, each over the whole text and left to right: CR LF, LF and tab by a
 // space; five, four, three spaces and then two spaces (three times) by one; " =" and "= " by "=";
-// apostrophes by double quotes. Fused into three linear passes.
+// apostrophes by double quotes. Done in one pass, run by run: a run of n spaces first shrinks to
+// CollapsedRunLength(n); the " =" pass then takes one space from a run that an "=" follows, and the
+// "= " pass one more from what is left of a run that an "=" precedes.
 std::u16string NormaliseBodyForAnchors(std::u16string_view body)
 {
-    // The result is never longer than the body, so it is written in place into a buffer of that size.
+    // The result is never longer than the body; the buffer starts as spaces, so a run is a jump.
     std::u16string text(body.size(), u' ');
-    char16_t* out = text.data();
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        char16_t c = body[i];
-        if (c == u'\r' && i + 1 < body.size() && body[i + 1] == u'\n') {
-            c = u' ';
+    char16_t* const begin = text.data();
+    char16_t* out = begin;
+    const std::size_t size = body.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const char16_t c = body[i];
+        const bool crlf = c == u'\r' && i + 1 < size && body[i + 1] == u'\n';
+        if (!crlf && !IsBodySpace(c)) {
+            *out++ = c == u'\'' ? u'"' : c;
             ++i;
-        } else if (c == u'\n' || c == u'\t') {
-            c = u' ';
-        }
-        if (c == u' ') {
-            ++run;
             continue;
         }
-        if (run) {
-            out += CollapsedRunLength(run);  // the buffer is all spaces ahead of `out`
-            run = 0;
+        std::size_t run = 0;
+        while (i < size) {
+            if (IsBodySpace(body[i])) {
+                ++i;
+            } else if (body[i] == u'\r' && i + 1 < size && body[i + 1] == u'\n') {
+                i += 2;
+            } else {
+                break;
+            }
+            ++run;
         }
-        *out++ = c == u'\'' ? u'"' : c;
+        std::size_t length = CollapsedRunLength(run);
+        if (length > 0 && i < size && body[i] == u'=')
+            --length;
+        if (length > 0 && out != begin && out[-1] == u'=')
+            --length;
+        out += length;
     }
-    out += CollapsedRunLength(run);
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    RemoveSpaceAroundEquals(text, u' ', u'=', true);
-    RemoveSpaceAroundEquals(text, u'=', u' ', false);
+    text.resize(static_cast<std::size_t>(out - begin));
     return text;
 }
 
