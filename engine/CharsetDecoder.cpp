@@ -22,17 +22,6 @@ char16_t Windows1252(unsigned char byte)
     return (byte >= 0x80 && byte < 0xA0) ? kWindows1252High[byte - 0x80] : char16_t(byte);
 }
 
-void AppendCodePoint(std::u16string& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(char16_t(cp));
-        return;
-    }
-    cp -= 0x10000;
-    out.push_back(char16_t(0xD800 + (cp >> 10)));
-    out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-}
-
 std::u16string DecodeWindows1252(std::string_view bytes)
 {
     std::u16string out;
@@ -144,14 +133,17 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.
 
 std::u16string DecodeUtf8Lenient(std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Every byte gives at most one UTF-16 unit (a 4-byte sequence gives two), so the text fits in
+    // a buffer of the byte count and is written without per-character growth checks.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* write = out.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const unsigned char lead = s[i];
         if (lead < 0x80) {
-            out.push_back(lead);
+            *write++ = lead;
             ++i;
             continue;
         }
@@ -177,18 +169,25 @@ std::u16string DecodeUtf8Lenient(std::string_view bytes)
         }
         bool valid = length > 0 && i + length <= n;
         for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            const unsigned char c = s[i + k];
             valid = k == 1 ? (c >= secondLow && c <= secondHigh) : (c >= 0x80 && c <= 0xBF);
             cp = (cp << 6) | (c & 0x3F);
         }
         if (!valid) {
-            out.push_back(Windows1252(lead));
+            *write++ = Windows1252(lead);
             ++i;
             continue;
         }
-        AppendCodePoint(out, cp);
+        if (cp < 0x10000) {
+            *write++ = char16_t(cp);
+        } else {
+            cp -= 0x10000;
+            *write++ = char16_t(0xD800 + (cp >> 10));
+            *write++ = char16_t(0xDC00 + (cp & 0x3FF));
+        }
         i += length;
     }
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <mutex>
 #include <string_view>
 
@@ -21,7 +22,8 @@ constexpr int kAbortCheckMilliseconds = 20;
 constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 
 // One request may last at most this long in all, even when bytes keep trickling in just fast
-// enough to pass the read time-out.
+// enough to pass the read time-out. (Curl's low-speed limit would not do: it averages over several
+// seconds, so it fires late after a burst and, for t = 1, early on a slow but steady start.)
 long OverallCapSeconds(int timeoutSeconds) { return std::max(60L, 6L * timeoutSeconds); }
 
 void InitCurlOnce()
@@ -46,8 +48,12 @@ bool EqualsNoCaseBytes(std::string_view a, std::string_view b)
     });
 }
 
+using Clock = std::chrono::steady_clock;
+
 // Header fields of the last header block and the body bytes of one request, filled by curl's callbacks.
 struct Transfer {
+    Clock::time_point started = Clock::now();
+    Clock::time_point lastByte = started;
     bool statusSeen = false;
     std::int32_t statusCode = 0;
     std::string reason;
@@ -100,6 +106,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
+    transfer.lastByte = Clock::now();
     transfer.headerBytes += length;
     if (transfer.headerBytes > kMaxHeaderBytes)
         return 0;  // makes curl give up
@@ -115,6 +122,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
+    transfer.lastByte = Clock::now();
     const std::size_t room = HttpClient::kMaxBodyBytes - transfer.body.size();
     if (length > room) {
         // Curl hands over decompressed data in small pieces, so a compressed bomb stops here too.
@@ -188,10 +196,12 @@ struct HttpClient::Impl {
     std::mutex multiMutex;
     CURLM* multi = nullptr;
     Transfer transfer;
+    std::chrono::seconds readTimeout{5};
 
     std::optional<HttpResponse> Perform(const std::u16string& uri, bool head, const std::atomic<bool>& abort);
     // The curl result of the transfer, or nullopt when it was given up for `abort`.
     std::optional<CURLcode> Drive(const std::atomic<bool>& abort);
+    bool ReadTimedOut() const;
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
@@ -210,7 +220,6 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
     curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
     // The URI is already in canonical form; ask for exactly that one.
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &impl_->transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -236,9 +245,8 @@ void HttpClient::Configure(int timeoutSeconds, const std::u16string& userAgent)
     if (!easy)
         return;
     const long seconds = std::max(1, timeoutSeconds);
+    impl_->readTimeout = std::chrono::seconds(seconds);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, seconds);
-    // The read time-out: fewer than 1 byte per second for `seconds` seconds gives up.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, OverallCapSeconds(int(seconds)));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, HeaderSafe(userAgent).c_str());
 }
@@ -279,6 +287,10 @@ std::optional<CURLcode> HttpClient::Impl::Drive(const std::atomic<bool>& abort)
             result.reset();
             break;
         }
+        if (ReadTimedOut()) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK)
             break;
@@ -291,7 +303,7 @@ std::optional<CURLcode> HttpClient::Impl::Drive(const std::atomic<bool>& abort)
             break;
         }
         // Sleeps until the socket has news, curl's own timer is due, Wake() is called, or the
-        // abort check is due; a silent server costs no CPU.
+        // abort check is due; a silent server costs next to no CPU.
         if (curl_multi_poll(multi, nullptr, 0, kAbortCheckMilliseconds, nullptr) != CURLM_OK)
             break;
     }
@@ -300,10 +312,23 @@ std::optional<CURLcode> HttpClient::Impl::Drive(const std::atomic<bool>& abort)
     return result;
 }
 
+// No byte for readTimeout since the request went out or since the last byte. Connecting (with the
+// TLS handshake) has its own time-out in curl, as with a client that times each phase.
+bool HttpClient::Impl::ReadTimedOut() const
+{
+    curl_off_t sentAfterMicroseconds = 0;
+    curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &sentAfterMicroseconds);
+    if (sentAfterMicroseconds <= 0)
+        return false;
+    const Clock::time_point sent = transfer.started + std::chrono::microseconds(sentAfterMicroseconds);
+    return Clock::now() - std::max(sent, transfer.lastByte) > readTimeout;
+}
+
 std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri, bool head,
                                                       const std::atomic<bool>& abort)
 {
-    if (!easy || !multi)
+    // Also keeps curl from guessing a scheme for a text without one.
+    if (!easy || !multi || !(StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://")))
         return std::nullopt;
     transfer = Transfer();
     const std::string url = UrlForCurl(uri);

@@ -31,9 +31,11 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Connect and read time-outs in seconds (at least 1; 5 until configured), and the User-Agent
-    // text (control characters are dropped). The read time-out gives up when fewer than 1 byte per
-    // second arrived for that long; besides, one request never lasts longer than max(60, 6 * t) s.
+    // Connect and read time-outs in seconds (t, at least 1; 5 until configured), and the User-Agent
+    // text (control characters are dropped). The connect time-out covers connecting and the TLS
+    // handshake. The read time-out gives up when no byte arrived for t seconds since the request was
+    // sent or since the last byte. One request never lasts longer than max(60, 6 t) seconds, so a
+    // slow drip ends too.
     // Keeps the open connection.
     void Configure(int timeoutSeconds, const std::u16string& userAgent);
 

@@ -93,28 +93,78 @@ bool AnchorPresent(std::u16string_view normalisedBody, std::u16string_view ancho
     return false;
 }
 
+namespace {
+
+// Whitespace units of the body (CR LF counts as one) that end just before `end`; moves `end` back over them.
+std::size_t SpacesBefore(std::u16string_view body, std::size_t& end)
+{
+    std::size_t units = 0;
+    while (end > 0) {
+        if (body[end - 1] == u'\n' && end >= 2 && body[end - 2] == u'\r') {
+            end -= 2;
+        } else if (IsBodySpace(body[end - 1])) {
+            --end;
+        } else {
+            break;
+        }
+        ++units;
+    }
+    return units;
+}
+
+// Whitespace units that start at `start`; moves `start` past them.
+std::size_t SpacesAfter(std::u16string_view body, std::size_t& start)
+{
+    std::size_t units = 0;
+    while (start < body.size()) {
+        if (body[start] == u'\r' && start + 1 < body.size() && body[start + 1] == u'\n') {
+            start += 2;
+        } else if (IsBodySpace(body[start])) {
+            ++start;
+        } else {
+            break;
+        }
+        ++units;
+    }
+    return units;
+}
+
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+}  // namespace
+
+// The normalised body holds `id="` (or another form) exactly where the raw body has the name, a run
+// of spaces that normalises away before the "=", the "=", such a run after it, and a quote: a run
+// before "=" keeps CollapsedRunLength(n) - 1 spaces, one after it as many. The value is the text up
+// to the next quote, normalised on its own (its ends touch quotes, never an "="). So only the "="
+// signs of the raw body are looked at, and the body is never normalised as a whole.
 AnchorTargets AnchorTargets::FromBody(std::u16string_view body)
 {
     AnchorTargets targets;
     if (body.empty())
         return targets;
     targets.hasBody_ = true;
-    const std::u16string text = NormaliseBodyForAnchors(body);
-    const std::u16string_view view = text;
-    // Every occurrence of one of the attribute forms ends in '="'; find those and look back for the name.
-    for (std::size_t at = 0; at + 1 < view.size(); ++at) {
-        if (view[at] != u'=' || view[at + 1] != u'"')
+    for (std::size_t at = body.find(u'='); at != std::u16string_view::npos; at = body.find(u'=', at + 1)) {
+        std::size_t valueStart = at + 1;
+        if (CollapsedRunLength(SpacesAfter(body, valueStart)) > 1 || valueStart >= body.size() ||
+            !IsQuote(body[valueStart]))
             continue;
-        const std::u16string_view before = view.substr(0, at + 2);
-        const bool isForm = std::any_of(kAttributeForms.begin(), kAttributeForms.end(),
-                                        [&](std::u16string_view form) { return before.ends_with(form); });
+        std::size_t nameEnd = at;
+        if (CollapsedRunLength(SpacesBefore(body, nameEnd)) > 1)
+            continue;
+        const std::u16string_view beforeName = body.substr(0, nameEnd);
+        const bool isForm = std::any_of(kAttributeForms.begin(), kAttributeForms.end(), [&](std::u16string_view form) {
+            return beforeName.ends_with(form.substr(0, form.size() - 2));  // the name without `="`
+        });
         if (!isForm)
             continue;
-        const std::size_t start = at + 2;
-        const std::size_t close = view.find(u'"', start);
-        if (close == std::u16string_view::npos)
+        ++valueStart;
+        std::size_t close = valueStart;
+        while (close < body.size() && !IsQuote(body[close]))
+            ++close;
+        if (close == body.size())
             break;  // no closing quote anywhere after: no later occurrence can close either
-        targets.values_.emplace_back(view.substr(start, close - start));
+        targets.values_.push_back(NormaliseBodyForAnchors(body.substr(valueStart, close - valueStart)));
     }
     std::sort(targets.values_.begin(), targets.values_.end());
     targets.values_.erase(std::unique(targets.values_.begin(), targets.values_.end()), targets.values_.end());

@@ -60,14 +60,16 @@ TEST(AnchorTargets, AgreesWithTheBodySearchOnRandomMarkup)
 {
     std::mt19937 random(11);
     const std::vector<std::u16string> pieces = {u"id", u"ID", u"Id", u"name", u"Name", u"NAME", u"=", u" ", u"\"",
-                                                u"'", u"a", u"b", u"\n", u"\t", u"<", u">", u"x"};
-    for (int round = 0; round < 300; ++round) {
+                                                u"'", u"a", u"b", u"\n", u"\t", u"<", u">", u"x", u"\r",
+                                                u"\r\n", u"   ", u"=\"a\"", u" = 'b'"};
+    for (int round = 0; round < 5000; ++round) {
         std::u16string body;
-        for (int k = 0; k < 60; ++k)
+        for (int k = random() % 80; k > 0; --k)
             body += pieces[random() % pieces.size()];
         const AnchorTargets targets = AnchorTargets::FromBody(body);
         const std::u16string normalised = NormaliseBodyForAnchors(body);
-        for (const std::u16string anchor : {u"#a", u"#b", u"#x", u"#ab", u"#a b", u"#xa", u"#=", u"#>", u"#id"})
+        for (const std::u16string anchor : {u"#a", u"#b", u"#x", u"#ab", u"#a b", u"#xa", u"#=", u"#>", u"#id", u"#a=b",
+                                            u"#\ra", u"#a\r", u"#a b=", u"# a"})
             ASSERT_EQ(targets.Defines(anchor), AnchorPresent(normalised, anchor)) << round;
     }
 }
