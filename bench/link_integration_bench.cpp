@@ -46,8 +46,17 @@ void BM_IntegrateLinks(benchmark::State& state)
         auto start = std::make_unique<PageRecord>();
         start->uri = settings.URI;
         table.InsertSorted(std::move(start));
-        for (std::uint32_t page = 0; page < pages; ++page)
-            corvane::IntegrateLinks(table, links[page], PageUri(page), 1 + static_cast<int>(page % 5), settings);
+        for (std::uint32_t page = 0; page < pages; ++page) {
+            // The linking page is a record, as in a crawl: it was fetched before its links are merged.
+            const std::u16string uri = PageUri(page);
+            const PageRecord* linking = table.Find(uri);
+            if (!linking) {
+                auto record = std::make_unique<PageRecord>();
+                record->uri = uri;
+                linking = &table.InsertSorted(std::move(record));
+            }
+            corvane::IntegrateLinks(table, links[page], *linking, 1 + static_cast<int>(page % 5), settings);
+        }
         benchmark::DoNotOptimize(table.size());
     }
     state.SetItemsProcessed(state.iterations() * pages * 30);

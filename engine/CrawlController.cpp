@@ -350,7 +350,7 @@ void CrawlController::Collect(WorkerSlot& slot)
     record->body = std::move(slot.body);
     std::vector<std::u16string> links = slot.links.Take();
     record->outLinkUris.insert(record->outLinkUris.end(), links.begin(), links.end());
-    IntegrateLinks(table_, links, slot.uri, slot.linkDepth, settings_, [this](PageRecord& added) {
+    IntegrateLinks(table_, links, *record, slot.linkDepth, settings_, [this](PageRecord& added) {
         checkedCount_ += added.checked;
         MarkPending(added);
     });

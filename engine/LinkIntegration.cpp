@@ -38,11 +38,21 @@ void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16str
         hashes.lookup.insert(hash);
 }
 
-void AddReferrer(PageRecord& record, const std::u16string& linkingUri)
+void AddReferrer(PageRecord& record, const PageRecord& linkingPage)
 {
-    if (!record.referrerUris.empty() && record.referrerUris.back() == linkingUri)
+    auto& referrers = record.referrers;
+    if (!referrers.empty() && referrers.back() == &linkingPage)
         return;  // the common case: the same page linking here again
-    AddUnique(record.referrerUris, record.crawlIndex.Referrers(), linkingUri);
+    if (referrers.size() < kHashSetFrom) {
+        if (std::find(referrers.begin(), referrers.end(), &linkingPage) == referrers.end())
+            referrers.push_back(&linkingPage);
+        return;
+    }
+    CrawlListIndex::ReferrerSet& index = record.crawlIndex.Referrers();
+    if (index.size() != referrers.size())
+        index = CrawlListIndex::ReferrerSet(referrers.begin(), referrers.end());
+    if (index.insert(&linkingPage).second)
+        referrers.push_back(&linkingPage);
 }
 
 void AddAnchor(PageRecord& record, const std::u16string& entry)
@@ -50,7 +60,7 @@ void AddAnchor(PageRecord& record, const std::u16string& entry)
     AddUnique(record.anchors, record.crawlIndex.Anchors(), entry);
 }
 
-std::u16string AnchorEntry(const std::u16string& fragment, const std::u16string& linkingUri)
+std::u16string AnchorEntry(std::u16string_view fragment, const std::u16string& linkingUri)
 {
     std::u16string entry;
     entry.reserve(fragment.size() + kAnchorSeparator.size() + linkingUri.size());
@@ -62,16 +72,17 @@ std::u16string AnchorEntry(const std::u16string& fragment, const std::u16string&
 
 }  // namespace
 
-bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, const std::u16string& linkingUri,
+bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, const PageRecord& linkingPage,
                     std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord)
 {
+    const std::u16string& linkingUri = linkingPage.uri;
     if (depth > settings.MAXDEPTH)
         return false;
     for (const std::u16string& link : links) {
-        CutLinkResult cut = CutLink(link);
+        const CutLinkResult cut = CutLink(link);
         if (PageRecord* target = table.Find(cut.uri)) {
             // URIs are unique in a crawl's table, so the first match is the only one.
-            AddReferrer(*target, linkingUri);
+            AddReferrer(*target, linkingPage);
             if (!cut.fragment.empty())
                 AddAnchor(*target, AnchorEntry(cut.fragment, linkingUri));
             if (depth < target->depth)
@@ -81,7 +92,7 @@ bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, 
         if (!PassesSchemeGate(cut.uri))
             continue;
         auto record = std::make_unique<PageRecord>();
-        record->referrerUris.push_back(linkingUri);
+        record->referrers.push_back(&linkingPage);
         record->depth = depth;
         if (!IsExternal(cut.uri, settings)) {
             if (!cut.fragment.empty())
@@ -90,7 +101,7 @@ bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, 
             record->external = true;
             record->checked = settings.SKIPEXTERNAL || cut.uri.starts_with(u"mailto:") || cut.uri.starts_with(u"ftp://");
         }
-        record->uri = std::move(cut.uri);
+        record->uri = cut.uri;
         PageRecord& inserted = table.InsertSorted(std::move(record));
         if (onNewRecord)
             onNewRecord(inserted);

@@ -67,7 +67,7 @@ CutLinkResult CutLink(std::u16string_view link)
     }
     if (uri.ends_with(u'?'))
         uri.remove_suffix(1);
-    return { std::u16string(uri), std::u16string(fragment) };
+    return { uri, fragment };
 }
 
 bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)

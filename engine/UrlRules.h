@@ -23,9 +23,10 @@ std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view page
 void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links);
 
 // The text to look a link up by: trimmed, without its fragment, without one trailing "?".
+// Both parts view the text passed in; they live as long as it does.
 struct CutLinkResult {
-    std::u16string uri;
-    std::u16string fragment; // with its "#"; empty when the link has none (or only "#")
+    std::u16string_view uri;
+    std::u16string_view fragment; // with its "#"; empty when the link has none (or only "#")
 };
 CutLinkResult CutLink(std::u16string_view link);
 

@@ -18,8 +18,10 @@ using IdList = std::vector<std::uint32_t>;
 // Separator between the fragment and the referring page in an anchor entry.
 inline constexpr std::u16string_view kAnchorSeparator = u"||LF||";
 
-// Hashes of the entries of a record's crawl-time lists (referrers, anchors), so that adding an
-// entry to a list that thousands of pages feed does not compare it with every text before it.
+struct PageRecord;
+
+// Look-up sets for a record's crawl-time lists (referrers, anchors), so that adding an entry to a
+// list that thousands of pages feed does not compare it with every entry before it.
 // Kept by link integration; a copy of a record starts without them.
 class CrawlListIndex {
 public:
@@ -27,6 +29,7 @@ public:
         std::vector<std::uint64_t> inOrder;          // one per list entry
         std::unordered_set<std::uint64_t> lookup;    // filled once the list is long
     };
+    using ReferrerSet = std::unordered_set<const PageRecord*>;
 
     CrawlListIndex() = default;
     CrawlListIndex(const CrawlListIndex&) {}
@@ -39,7 +42,7 @@ public:
     CrawlListIndex(CrawlListIndex&&) = default;
     CrawlListIndex& operator=(CrawlListIndex&&) = default;
 
-    Hashes& Referrers() { return Get(referrers_); }
+    ReferrerSet& Referrers() { return Get(referrers_); }
     Hashes& Anchors() { return Get(anchors_); }
     void Clear()
     {
@@ -48,13 +51,14 @@ public:
     }
 
 private:
-    static Hashes& Get(std::unique_ptr<Hashes>& hashes)
+    template <typename Index>
+    static Index& Get(std::unique_ptr<Index>& index)
     {
-        if (!hashes)
-            hashes = std::make_unique<Hashes>();
-        return *hashes;
+        if (!index)
+            index = std::make_unique<Index>();
+        return *index;
     }
-    std::unique_ptr<Hashes> referrers_;
+    std::unique_ptr<ReferrerSet> referrers_;
     std::unique_ptr<Hashes> anchors_;
 };
 
@@ -78,10 +82,11 @@ struct PageRecord {
     std::u16string metaRefresh;
     std::u16string robots;
     std::u16string canonical;
-    // Crawl time only.
-    TextList referrerUris;
+    // Crawl time only. The pages that link here, each once, in order of discovery: records of the
+    // same table (a linking page is always one), so that neither their URIs are copied nor looked up.
+    std::vector<const PageRecord*> referrers;
     TextList outLinkUris;
-    CrawlListIndex crawlIndex;  // hashes of referrerUris and anchors
+    CrawlListIndex crawlIndex;  // look-up sets for referrers and anchors
     // What the anchor check needs of the downloaded body (the body itself is not kept).
     AnchorTargets body;
     // After analysis.

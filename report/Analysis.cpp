@@ -4,7 +4,8 @@
 #include "text/Utf16Text.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 namespace corvane {
 
@@ -12,16 +13,19 @@ namespace {
 
 bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
 
-// Appends the id of every URI that has a record, each id once, in list order.
-void ConvertToIds(const PageTable& table, const TextList& uris, IdList& ids, bool cutFirst)
+// The id of every outgoing link that has a record, each id once, in list order. `seenBy` holds, per
+// id, the position of the last record that took it, so no set is built for each record.
+void ConvertOutLinks(const PageTable& table, const TextList& uris, std::uint32_t position,
+                     std::vector<std::uint32_t>& seenBy, IdList& ids)
 {
     ids.clear();
-    std::unordered_set<std::uint32_t> seen;
     for (const std::u16string& uri : uris) {
         // Outgoing links are stored as found (with fragments); records are keyed by the cut URI.
-        const std::int64_t id = cutFirst ? table.FindIdByUri(CutLink(uri).uri) : table.FindIdByUri(uri);
-        if (id < 0 || !seen.insert(static_cast<std::uint32_t>(id)).second)
+        const std::int64_t id = table.FindIdByUri(CutLink(uri).uri);
+        // Ids were just numbered, so each is a position below seenBy.size().
+        if (id < 0 || seenBy[static_cast<std::size_t>(id)] == position)
             continue;
+        seenBy[static_cast<std::size_t>(id)] = position;
         ids.push_back(static_cast<std::uint32_t>(id));
     }
 }
@@ -56,12 +60,17 @@ void CheckAnchors(const PageTable& table, PageRecord& record)
 void AnalysePageTable(PageTable& table, std::u16string_view unknownValueText)
 {
     table.NumberRecords();
+    std::vector<std::uint32_t> seenBy(table.size(), UINT32_MAX);
+    std::uint32_t position = 0;
     for (PageRecord& record : table) {
         if (record.contentType.empty())
             record.contentType = unknownValueText;
-        ConvertToIds(table, record.referrerUris, record.linksIn, false);
-        TextList().swap(record.referrerUris);
-        ConvertToIds(table, record.outLinkUris, record.linksOut, true);
+        // Referrers are records of this table, each listed once, so their ids are distinct.
+        record.linksIn.clear();
+        for (const PageRecord* referrer : record.referrers)
+            record.linksIn.push_back(static_cast<std::uint32_t>(referrer->id));
+        std::vector<const PageRecord*>().swap(record.referrers);
+        ConvertOutLinks(table, record.outLinkUris, position++, seenBy, record.linksOut);
         TextList().swap(record.outLinkUris);
         record.crawlIndex.Clear();
         CheckAnchors(table, record);

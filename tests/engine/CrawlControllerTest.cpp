@@ -81,7 +81,8 @@ TEST(Crawl, ASmallSiteIsCrawledCompletely)
     EXPECT_EQ(home.description, u"Don't miss");
     EXPECT_EQ(home.md5.size(), 24u);
     EXPECT_EQ(home.outLinkUris.size(), 5u);
-    EXPECT_EQ(home.referrerUris, TextList{site.Url16("/a.html")});
+    ASSERT_EQ(home.referrers.size(), 1u);
+    EXPECT_EQ(home.referrers[0]->uri, site.Url16("/a.html"));
 
     const PageRecord& a = At(crawl, site.Url16("/a.html"));
     EXPECT_EQ(a.depth, 1);

@@ -21,8 +21,8 @@ TEST(Analysis, NumbersRecordsAndTurnsLinkListsIntoIds)
     PageRecord& a = Add(table, u"http://s/a");
     PageRecord& image = Add(table, u"http://s/i.png", u"");
     home.outLinkUris = {u"http://s/a#x", u"http://s/a", u"http://s/i.png", u"javascript:void(0)", u"http://s/?"};
-    a.referrerUris = {u"http://s/", u"http://s/", u"http://gone/"};
-    image.referrerUris = {u"http://s/"};
+    a.referrers = {&home};
+    image.referrers = {&home, &a};
 
     AnalysePageTable(table, u"-");
 
@@ -32,9 +32,10 @@ TEST(Analysis, NumbersRecordsAndTurnsLinkListsIntoIds)
     // Links with a fragment or a lone "?" count for the page they point to.
     EXPECT_EQ(home.linksOut, (IdList{1, 2, 0}));
     EXPECT_EQ(a.linksIn, (IdList{0}));
+    EXPECT_EQ(image.linksIn, (IdList{0, 1}));
     EXPECT_EQ(image.contentType, u"-");
     EXPECT_TRUE(home.outLinkUris.empty());
-    EXPECT_TRUE(a.referrerUris.empty());
+    EXPECT_TRUE(a.referrers.empty());
 }
 
 TEST(Analysis, AnchorsAreCheckedAgainstTheTargetsBody)
