@@ -32,7 +32,7 @@ hyperfine --warmup 1 --runs "$runs" --export-json "$out/crawl_vs_wget_$pages.jso
 log="${BENCH_RUN:-/tmp/corvane-bench-run}/access-18080.log"
 : > "$log"
 /usr/bin/time -f '%M' -o "$out/rss_$pages.txt" "$corvane" crawl "$start" --threads 20 --quiet --workspace "$workspace" > "$out/stats_$pages.txt" || true
-echo "corvane: peak RSS $(cat "$out/rss_$pages.txt") KiB; requests $(wc -l < "$log") (HEAD $(grep -c $'\tHEAD\t' "$log"), GET $(grep -c $'\tGET\t' "$log"))"
+echo "corvane: peak RSS $(grep -v Command "$out/rss_$pages.txt") KiB; requests $(wc -l < "$log") (HEAD $(grep -c $'\tHEAD\t' "$log"), GET $(grep -c $'\tGET\t' "$log"))"
 cat "$out/stats_$pages.txt"
 python3 - "$out/crawl_vs_wget_$pages.json" <<'PY'
 import json, sys

@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace corvane {
 
@@ -80,8 +81,17 @@ public:
 
 private:
     Records records_;
-    // The first record of every URI, for O(1) look-ups; keys view the records' own uri texts.
-    std::unordered_map<std::u16string_view, PageRecord*> byUri_;
+    // The first record of every URI, for O(1) look-ups: open addressing with linear probing over
+    // a flat array, each slot holding the URI's hash beside the record, so a look-up touches one
+    // slot and, on an equal hash, the record's uri.
+    struct IndexSlot {
+        std::uint64_t hash = 0;
+        PageRecord* record = nullptr;
+    };
+    std::vector<IndexSlot> byUri_;
+    std::size_t indexed_ = 0;
+    void IndexRecord(PageRecord& record);
+    void GrowIndex();
     mutable std::unordered_map<std::int64_t, const PageRecord*> idIndex_;
     mutable bool idIndexValid_ = false;
 };
