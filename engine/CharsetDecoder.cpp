@@ -1,5 +1,6 @@
 #include "engine/CharsetDecoder.h"
 
+#include "text/LenientUtf8.h"
 #include "text/Utf16Text.h"
 
 #include <array>
@@ -11,23 +12,12 @@ namespace corvane {
 
 namespace {
 
-// Windows-1252 at 0x80..0x9F; the five holes keep the C1 control of the same number, as browsers do.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t Windows1252(unsigned char byte)
-{
-    return (byte >= 0x80 && byte < 0xA0) ? kWindows1252High[byte - 0x80] : char16_t(byte);
-}
-
 std::u16string DecodeWindows1252(std::string_view bytes)
 {
     std::u16string out;
     out.reserve(bytes.size());
     for (const char c : bytes)
-        out.push_back(Windows1252(static_cast<unsigned char>(c)));
+        out.push_back(Windows1252Char(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -42,7 +32,7 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
         out.push_back(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
     }
     if (i < bytes.size())
-        out.push_back(Windows1252(static_cast<unsigned char>(bytes[i])));
+        out.push_back(Windows1252Char(static_cast<unsigned char>(bytes[i])));
     return out;
 }
 
@@ -72,7 +62,7 @@ std::optional<std::u16string> DecodeWithIconv(std::string_view bytes, const std:
             continue;
         // EILSEQ or EINVAL (or a full buffer that took nothing): keep the byte and step over it,
         // so every pass consumes input and the loop ends.
-        out.push_back(Windows1252(static_cast<unsigned char>(*in)));
+        out.push_back(Windows1252Char(static_cast<unsigned char>(*in)));
         ++in;
         --inLeft;
     }
@@ -111,7 +101,7 @@ std::u16string DecodeDeclared(std::string_view bytes, std::u16string_view charse
 {
     const std::u16string label = ToLowerAscii(charset);
     if (IsOneOf(label, {u"utf-8", u"utf8", u"unicode-1-1-utf-8"}))
-        return DecodeUtf8Lenient(bytes);
+        return DecodeUtf8OrWindows1252(bytes);
     if (IsOneOf(label, {u"windows-1252", u"cp1252", u"x-cp1252", u"iso-8859-1", u"iso8859-1", u"iso88591",
                         u"iso_8859-1", u"iso_8859-1:1987", u"latin1", u"l1", u"cp819", u"ibm819",
                         u"csisolatin1", u"iso-ir-100", u"us-ascii", u"ascii", u"ansi_x3.4-1968"}))
@@ -124,72 +114,12 @@ std::u16string DecodeDeclared(std::string_view bytes, std::u16string_view charse
         if (std::optional<std::u16string> text = DecodeWithIconv(bytes, std::string(label.begin(), label.end())))
             return std::move(*text);
     }
-    return DecodeUtf8Lenient(bytes);
+    return DecodeUtf8OrWindows1252(bytes);
 }
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
-
-std::u16string DecodeUtf8Lenient(std::string_view bytes)
-{
-    // Every byte gives at most one UTF-16 unit (a 4-byte sequence gives two), so the text fits in
-    // a buffer of the byte count and is written without per-character growth checks.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t* write = out.data();
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = s[i];
-        if (lead < 0x80) {
-            *write++ = lead;
-            ++i;
-            continue;
-        }
-        // Length and the allowed range of the second byte exclude overlong forms, surrogates and
-        // values above U+10FFFF.
-        std::size_t length = 0;
-        char32_t cp = 0;
-        unsigned char secondLow = 0x80;
-        unsigned char secondHigh = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            cp = lead & 0x0F;
-            secondLow = lead == 0xE0 ? 0xA0 : 0x80;
-            secondHigh = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-            secondLow = lead == 0xF0 ? 0x90 : 0x80;
-            secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = length > 0 && i + length <= n;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char c = s[i + k];
-            valid = k == 1 ? (c >= secondLow && c <= secondHigh) : (c >= 0x80 && c <= 0xBF);
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!valid) {
-            *write++ = Windows1252(lead);
-            ++i;
-            continue;
-        }
-        if (cp < 0x10000) {
-            *write++ = char16_t(cp);
-        } else {
-            cp -= 0x10000;
-            *write++ = char16_t(0xD800 + (cp >> 10));
-            *write++ = char16_t(0xDC00 + (cp & 0x3FF));
-        }
-        i += length;
-    }
-    out.resize(static_cast<std::size_t>(write - out.data()));
-    return out;
-}
 
 std::u16string CharsetParameter(std::u16string_view contentTypeHeader)
 {
@@ -217,14 +147,14 @@ std::u16string CharsetParameter(std::u16string_view contentTypeHeader)
 std::u16string DecodeBody(std::string_view bytes, std::u16string_view contentTypeHeader)
 {
     if (StartsWith(bytes, "\xEF\xBB\xBF"))
-        return DecodeUtf8Lenient(bytes.substr(3));
+        return DecodeUtf8OrWindows1252(bytes.substr(3));
     if (StartsWith(bytes, "\xFF\xFE"))
         return DecodeUtf16(bytes.substr(2), false);
     if (StartsWith(bytes, "\xFE\xFF"))
         return DecodeUtf16(bytes.substr(2), true);
     const std::u16string charset = CharsetParameter(contentTypeHeader);
     if (charset.empty())
-        return DecodeUtf8Lenient(bytes);
+        return DecodeUtf8OrWindows1252(bytes);
     return DecodeDeclared(bytes, charset);
 }
 

@@ -16,13 +16,8 @@ namespace corvane {
 //    browsers read as Windows-1252 (ISO-8859-1, US-ASCII, latin1, ...) are decoded as Windows-1252;
 //    UTF-8 and UTF-16 labels by our own decoders; any other name through iconv, where a byte that
 //    the charset cannot decode is taken as Windows-1252 and decoding goes on after it;
-// 3. no charset, or a name iconv does not know: DecodeUtf8Lenient.
+// 3. no charset, or a name iconv does not know: DecodeUtf8OrWindows1252 (text/LenientUtf8.h).
 std::u16string DecodeBody(std::string_view bytes, std::u16string_view contentTypeHeader);
-
-// UTF-8, where every byte that does not start a complete, shortest-form UTF-8 sequence of a scalar
-// value stands for its Windows-1252 character (0x81, 0x8D, 0x8F, 0x90 and 0x9D for the C1 control
-// of the same number). Also used for header values.
-std::u16string DecodeUtf8Lenient(std::string_view bytes);
 
 // The value of the charset parameter of a Content-Type value, trimmed and without quotes;
 // empty when there is none.

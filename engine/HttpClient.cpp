@@ -1,5 +1,7 @@
 #include "engine/HttpClient.h"
 
+#include "text/LenientUtf8.h"
+
 #include "engine/CharsetDecoder.h"
 #include "text/Utf16Text.h"
 
@@ -352,11 +354,11 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
 
     HttpResponse response;
     response.statusCode = transfer.statusCode;
-    response.statusText = DecodeUtf8Lenient(transfer.reason);
+    response.statusText = DecodeUtf8OrWindows1252(transfer.reason);
     if (transfer.contentType)
-        response.contentType = DecodeUtf8Lenient(*transfer.contentType);
+        response.contentType = DecodeUtf8OrWindows1252(*transfer.contentType);
     if (transfer.location)
-        response.location = DecodeUtf8Lenient(*transfer.location);
+        response.location = DecodeUtf8OrWindows1252(*transfer.location);
     response.contentLength = ParseContentLength(transfer.contentLength);
     if (!head)
         response.body = DecodeBody(transfer.body, response.contentType.value_or(std::u16string()));

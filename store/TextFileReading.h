@@ -20,9 +20,8 @@ bool StartsWithUtf8Bom(std::string_view bytes);
 // The text of a whole file's bytes by the rules above; the byte-order mark is not part of it.
 std::u16string DecodeTextFileBytes(std::string_view bytes);
 
-// The two decoders for bytes without a byte-order mark, appending to `out`.
-// UTF-16LE drops an odd last byte.
+// UTF-16LE bytes without a byte-order mark, appended to `out`; an odd last byte is dropped.
+// (Bytes of the other kind go through AppendUtf8OrWindows1252 of text/LenientUtf8.h.)
 void AppendUtf16Le(std::string_view bytes, std::u16string& out);
-void AppendUtf8OrWindows1252(std::string_view bytes, std::u16string& out);
 
 }  // namespace corvane

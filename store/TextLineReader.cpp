@@ -1,6 +1,7 @@
 #include "store/TextLineReader.h"
 
 #include "store/TextFileReading.h"
+#include "text/LenientUtf8.h"
 
 #include <cerrno>
 #include <cstring>
