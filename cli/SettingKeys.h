@@ -18,7 +18,7 @@ struct SettingKey {
     std::int32_t WebsiteSettings::*number = nullptr;
     bool WebsiteSettings::*flag = nullptr;
     std::vector<std::u16string> WebsiteSettings::*list = nullptr;
-    std::optional<SettingRange> range;  // numbers: the setting dialog's range; none means 0 or more
+    std::optional<SettingRange> range = std::nullopt;  // numbers: the setting dialog's range; none means 0 or more
 };
 
 // In the order `show` prints them.
