@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <thread>
 
 namespace corvane::cli::test {
 namespace {
@@ -39,6 +41,32 @@ TEST(CrawlCommand, ACompletedCrawlIsSavedAndTheExitCodeTellsWhetherSomethingIsBr
     std::ifstream file(sitemap);
     const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(Has(xml, "<loc>" + site.Url("/ok.html") + "</loc>")) << xml;
+}
+
+TEST(CrawlCommand, ACrawlInterruptedWithCtrlCSavesNothing)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"slow\">slow</a>", ""});
+    site.Add("/slow", {200, "text/plain", "", "", std::chrono::seconds(60)});
+    TempWorkspace workspace;
+    // Ctrl-C once the crawl waits on the slow page, so the crawl's own handler is in place.
+    std::thread interrupter([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (site.Count("HEAD /slow") == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (site.Count("HEAD /slow") == 1)
+            std::raise(SIGINT);
+        else
+            site.Release();
+    });
+    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--quiet", "--timeout", "60"});
+    interrupter.join();
+    site.Release();
+    EXPECT_EQ(result.code, 130) << result.err;
+    EXPECT_TRUE(Has(result.err, "nothing was saved")) << result.err;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace.Folder()))
+        EXPECT_FALSE(entry.path().string().ends_with(".root")) << entry.path();
+    EXPECT_TRUE(Has(workspace.Run({"list"}).out, "never crawled"));
 }
 
 TEST(CrawlCommand, OutOfRangeNumbersAreBroughtIntoRangeWithANote)
