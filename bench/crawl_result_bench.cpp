@@ -4,6 +4,7 @@
 // BM_ParseLine compares the one-pass line reader with reading the same line once per tag.
 #include "store/CrawlResultFile.h"
 #include "store/PathText.h"
+#include "support/LiteralCrawlResultLine.h"
 #include "text/TaggedValues.h"
 
 #include <benchmark/benchmark.h>
@@ -141,30 +142,8 @@ void BM_ParseLineOnceScanPerTag(benchmark::State& state)
 {
     const auto lines = SampleLines(1'000);
     for (auto _ : state) {
-        for (const auto& line : lines) {
-            PageRecord r;
-            r.id = ReadInt(line, u"ID");
-            r.external = ReadInt(line, u"ISE") != 0;
-            r.uri = ReadText(line, u"URI");
-            r.statusCode = ReadInt(line, u"SIN");
-            r.statusText = ReadText(line, u"STX");
-            r.contentType = ReadText(line, u"CON");
-            r.md5 = ReadText(line, u"MD5");
-            r.size = ReadInt64(line, u"SIZ");
-            r.errorCount = ReadInt(line, u"ERR");
-            ReadIntList(line, u"LIN", r.linksIn);
-            ReadIntList(line, u"LOU", r.linksOut);
-            ReadTextList(line, u"ANC", r.anchors);
-            r.title = ReadText(line, u"TIT");
-            r.charset = ReadText(line, u"CHR");
-            r.depth = ReadInt(line, u"DEP");
-            r.description = ReadText(line, u"DSC");
-            r.keywords = ReadText(line, u"KYW");
-            r.metaRefresh = ReadText(line, u"MRD");
-            r.robots = ReadText(line, u"ROB");
-            r.canonical = ReadText(line, u"CAN");
-            benchmark::DoNotOptimize(r);
-        }
+        for (const auto& line : lines)
+            benchmark::DoNotOptimize(test::LiteralRecordFromLine(line));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1'000);
 }

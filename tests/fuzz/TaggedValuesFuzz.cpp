@@ -1,6 +1,7 @@
 // Feeds arbitrary texts to the tagged value readers. Checks that nothing crashes, that the one-pass
 // line and list readers give exactly the answers of the readers that scan once per tag, and that a
 // crawl result line parsed in one pass equals the record read tag by tag.
+#include "FuzzInput.h"
 #include "store/CrawlResultFile.h"
 #include "store/TaggedLineReader.h"
 #include "text/TaggedValues.h"
@@ -18,22 +19,6 @@ void Require(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-// Even first byte: the rest is Latin-1 (easy for the fuzzer to grow tags); odd: UTF-16LE, which
-// reaches every code unit.
-std::u16string Decode(const std::uint8_t* data, std::size_t size)
-{
-    std::u16string text;
-    if (size == 0)
-        return text;
-    if (data[0] % 2 == 0) {
-        text.assign(data + 1, data + size);
-    } else {
-        for (std::size_t i = 1; i + 1 < size; i += 2)
-            text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    }
-    return text;
 }
 
 const std::vector<LineTag> kTags = {
@@ -99,7 +84,7 @@ void CheckRecordParser(std::u16string_view line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::u16string text = corvane::Decode(data, size);
+    const std::u16string text = corvane::FuzzText(data, size);
     corvane::CheckLineReader(text);
     corvane::CheckRecordParser(text);
     return 0;

@@ -1,6 +1,7 @@
 // Feeds arbitrary texts to the URL rules. Checks that nothing crashes and that every canonical URI
 // (from Canonicalize, Resolve or the link rules) is short enough, free of raw unsafe characters, and
 // canonicalises to itself.
+#include "FuzzInput.h"
 #include "engine/UrlRules.h"
 
 #include <cstddef>
@@ -25,22 +26,6 @@ void CheckCanonical(const std::u16string& uri)
     for (const char16_t c : uri)
         Require(c > u' ' && c < 0x7F && std::u16string_view(u"\"<>\\^`{|}").find(c) == std::u16string_view::npos);
     Require(Canonicalize(uri) == uri);
-}
-
-// Even first byte: the rest is Latin-1 (easy for the fuzzer to grow readable URIs); odd: UTF-16LE,
-// which reaches surrogates and every other code unit.
-std::u16string Decode(const std::uint8_t* data, std::size_t size)
-{
-    std::u16string text;
-    if (size == 0)
-        return text;
-    if (data[0] % 2 == 0) {
-        text.assign(data + 1, data + size);
-    } else {
-        for (std::size_t i = 1; i + 1 < size; i += 2)
-            text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    }
-    return text;
 }
 
 WebsiteSettings FuzzSettings(bool httpAndS)
@@ -84,6 +69,6 @@ void CheckUrlRules(const std::u16string& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    corvane::CheckUrlRules(corvane::Decode(data, size));
+    corvane::CheckUrlRules(corvane::FuzzText(data, size));
     return 0;
 }

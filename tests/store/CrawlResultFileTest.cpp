@@ -6,6 +6,7 @@
 #include "store/ProjectFile.h"
 #include "store/TextFileReading.h"
 #include "store/Workspace.h"
+#include "support/LiteralCrawlResultLine.h"
 #include "support/TempFolder.h"
 #include "text/TaggedValues.h"
 
@@ -17,34 +18,6 @@
 
 namespace corvane {
 namespace {
-
-// A record built the way the format describes it: one full scan of the line per tag.
-PageRecord LiteralRecordFromLine(std::u16string_view line)
-{
-    PageRecord r;
-    r.id = ReadInt(line, u"ID");
-    r.external = ReadInt(line, u"ISE") != 0;
-    r.checked = true;
-    r.uri = ReadText(line, u"URI");
-    r.statusCode = ReadInt(line, u"SIN");
-    r.statusText = ReadText(line, u"STX");
-    r.contentType = ReadText(line, u"CON");
-    r.md5 = ReadText(line, u"MD5");
-    r.size = ReadInt64(line, u"SIZ");
-    r.errorCount = ReadInt(line, u"ERR");
-    ReadIntList(line, u"LIN", r.linksIn);
-    ReadIntList(line, u"LOU", r.linksOut);
-    ReadTextList(line, u"ANC", r.anchors);
-    r.title = ReadText(line, u"TIT");
-    r.charset = ReadText(line, u"CHR");
-    r.depth = ReadInt(line, u"DEP");
-    r.description = ReadText(line, u"DSC");
-    r.keywords = ReadText(line, u"KYW");
-    r.metaRefresh = ReadText(line, u"MRD");
-    r.robots = ReadText(line, u"ROB");
-    r.canonical = ReadText(line, u"CAN");
-    return r;
-}
 
 void ExpectSameStoredFields(const PageRecord& actual, const PageRecord& expected)
 {
@@ -162,7 +135,7 @@ TEST(CrawlResultLine, TheParserAgreesWithTheLiteralReaders)
         const auto parsed = parser.Parse(line);
         EXPECT_TRUE(parsed->checked);
         EXPECT_FALSE(parsed->inProgress);
-        ExpectSameStoredFields(*parsed, LiteralRecordFromLine(line));
+        ExpectSameStoredFields(*parsed, test::LiteralRecordFromLine(line));
     }
 }
 
