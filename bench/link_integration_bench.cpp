@@ -57,7 +57,11 @@ void BM_IntegrateLinks(benchmark::State& state)
             }
             corvane::IntegrateLinks(table, links[page], *linking, 1 + static_cast<int>(page % 5), settings);
         }
-        benchmark::DoNotOptimize(table.size());
+        // The walk in URI order that follows every crawl (analysis, save) is part of the cost.
+        std::size_t deepPages = 0;
+        for (const PageRecord& record : table)
+            deepPages += record.depth > 3;
+        benchmark::DoNotOptimize(deepPages);
     }
     state.SetItemsProcessed(state.iterations() * pages * 30);
 }

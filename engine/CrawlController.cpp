@@ -39,7 +39,7 @@ std::array<std::int64_t, 17> CrawlStatistics::Rows() const
 CrawlStatistics ComputeStatistics(const PageTable& table)
 {
     CrawlStatistics s;
-    for (const PageRecord& r : table) {
+    table.VisitInAnyOrder([&s](const PageRecord& r) {
         ++s.records;
         r.checked ? ++s.checked : ++s.unchecked;
         const std::int32_t code = r.statusCode;
@@ -62,7 +62,7 @@ CrawlStatistics ComputeStatistics(const PageTable& table)
             s.internalStatus5xx += InRange(code, 500, 599);
             s.internalWithErrors += r.errorCount > 0;
         }
-    }
+    });
     return s;
 }
 

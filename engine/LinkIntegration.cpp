@@ -3,6 +3,7 @@
 #include "engine/UrlRules.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace corvane {
@@ -70,41 +71,65 @@ std::u16string AnchorEntry(std::u16string_view fragment, const std::u16string& l
     return entry;
 }
 
+// One link of the page: the work per link once its look-up data is in the caches.
+void IntegrateLink(PageTable& table, const CutLinkResult& cut, std::uint64_t hash, const PageRecord& linkingPage,
+                   std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord)
+{
+    if (PageRecord* target = table.Find(cut.uri, hash)) {
+        // URIs are unique in a crawl's table, so the first match is the only one.
+        AddReferrer(*target, linkingPage);
+        if (!cut.fragment.empty())
+            AddAnchor(*target, AnchorEntry(cut.fragment, linkingPage.uri));
+        if (depth < target->depth)
+            target->depth = depth;
+        return;
+    }
+    if (!PassesSchemeGate(cut.uri))
+        return;
+    auto record = std::make_unique<PageRecord>();
+    record->referrers.push_back(&linkingPage);
+    record->depth = depth;
+    if (!IsExternal(cut.uri, settings)) {
+        if (!cut.fragment.empty())
+            record->anchors.push_back(AnchorEntry(cut.fragment, linkingPage.uri));
+    } else {
+        record->external = true;
+        record->checked = settings.SKIPEXTERNAL || cut.uri.starts_with(u"mailto:") || cut.uri.starts_with(u"ftp://");
+    }
+    record->uri = cut.uri;
+    PageRecord& inserted = table.InsertSorted(std::move(record));
+    if (onNewRecord)
+        onNewRecord(inserted);
+}
+
 }  // namespace
 
 bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, const PageRecord& linkingPage,
                     std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord)
 {
-    const std::u16string& linkingUri = linkingPage.uri;
     if (depth > settings.MAXDEPTH)
         return false;
-    for (const std::u16string& link : links) {
-        const CutLinkResult cut = CutLink(link);
-        if (PageRecord* target = table.Find(cut.uri)) {
-            // URIs are unique in a crawl's table, so the first match is the only one.
-            AddReferrer(*target, linkingPage);
-            if (!cut.fragment.empty())
-                AddAnchor(*target, AnchorEntry(cut.fragment, linkingUri));
-            if (depth < target->depth)
-                target->depth = depth;
-            continue;
+    // Links are looked up in batches whose cache misses overlap; in a large table nearly every
+    // look-up misses the caches, and one at a time they would run at memory latency.
+    constexpr std::size_t kBatch = 16;
+    struct Lookup {
+        CutLinkResult cut;
+        std::uint64_t hash;
+    };
+    std::array<Lookup, kBatch> batch;
+    for (std::size_t batchStart = 0; batchStart < links.size(); batchStart += kBatch) {
+        const std::size_t count = std::min(kBatch, links.size() - batchStart);
+        for (std::size_t i = 0; i < count; ++i) {
+            batch[i].cut = CutLink(links[batchStart + i]);
+            batch[i].hash = PageTable::UriHash(batch[i].cut.uri);
+            table.PrefetchSlot(batch[i].hash);
         }
-        if (!PassesSchemeGate(cut.uri))
-            continue;
-        auto record = std::make_unique<PageRecord>();
-        record->referrers.push_back(&linkingPage);
-        record->depth = depth;
-        if (!IsExternal(cut.uri, settings)) {
-            if (!cut.fragment.empty())
-                record->anchors.push_back(AnchorEntry(cut.fragment, linkingUri));
-        } else {
-            record->external = true;
-            record->checked = settings.SKIPEXTERNAL || cut.uri.starts_with(u"mailto:") || cut.uri.starts_with(u"ftp://");
-        }
-        record->uri = cut.uri;
-        PageRecord& inserted = table.InsertSorted(std::move(record));
-        if (onNewRecord)
-            onNewRecord(inserted);
+        for (std::size_t i = 0; i < count; ++i)
+            table.PrefetchRecord(batch[i].hash);
+        for (std::size_t i = 0; i < count; ++i)
+            table.PrefetchRecordTexts(batch[i].hash);
+        for (std::size_t i = 0; i < count; ++i)
+            IntegrateLink(table, batch[i].cut, batch[i].hash, linkingPage, depth, settings, onNewRecord);
     }
     return true;
 }

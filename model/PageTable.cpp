@@ -1,14 +1,11 @@
 #include "model/PageTable.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace corvane {
 
-namespace {
-
-std::uint64_t HashUri(std::u16string_view uri) { return std::hash<std::u16string_view>{}(uri); }
-
-}  // namespace
+std::uint64_t PageTable::UriHash(std::u16string_view uri) { return std::hash<std::u16string_view>{}(uri); }
 
 void PageTable::GrowIndex()
 {
@@ -29,7 +26,7 @@ void PageTable::IndexRecord(PageRecord& record)
 {
     if ((indexed_ + 1) * 2 > byUri_.size())
         GrowIndex();
-    const std::uint64_t hash = HashUri(record.uri);
+    const std::uint64_t hash = UriHash(record.uri);
     const std::size_t mask = byUri_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         IndexSlot& slot = byUri_[at];
@@ -46,10 +43,38 @@ void PageTable::IndexRecord(PageRecord& record)
 PageRecord& PageTable::InsertSorted(std::unique_ptr<PageRecord> record)
 {
     idIndexValid_ = false;
-    // multiset::insert places an equal key after the existing ones, as the list walk does.
-    PageRecord& inserted = **records_.insert(std::move(record));
+    PageRecord& inserted = *records_.emplace_back(std::move(record));
     IndexRecord(inserted);
     return inserted;
+}
+
+const PageTable::Records& PageTable::Sorted() const
+{
+    if (sortedCount_ == records_.size())
+        return records_;
+    // Sorted by views of the URIs, so a comparison touches the two texts but not their records.
+    // Ties keep their order (stable), and in the merge the older record comes first: an equal URI
+    // lands after those inserted before it.
+    struct Entry {
+        std::u16string_view uri;
+        std::size_t position;
+        bool operator<(const Entry& other) const { return uri < other.uri; }
+    };
+    std::vector<Entry> entries;
+    entries.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        entries.push_back(Entry{records_[i]->uri, i});
+    const auto newEntries = entries.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+    if (!std::is_sorted(newEntries, entries.end()))
+        std::stable_sort(newEntries, entries.end());
+    std::inplace_merge(entries.begin(), newEntries, entries.end());
+    Records sorted;
+    sorted.reserve(records_.size());
+    for (const Entry& entry : entries)
+        sorted.push_back(std::move(records_[entry.position]));
+    records_ = std::move(sorted);
+    sortedCount_ = records_.size();
+    return records_;
 }
 
 void PageTable::Clear()
@@ -57,15 +82,17 @@ void PageTable::Clear()
     byUri_.clear();
     indexed_ = 0;
     records_.clear();
+    sortedCount_ = 0;
     idIndex_.clear();
     idIndexValid_ = false;
 }
 
-PageRecord* PageTable::Find(std::u16string_view uri)
+PageRecord* PageTable::Find(std::u16string_view uri) { return Find(uri, UriHash(uri)); }
+
+PageRecord* PageTable::Find(std::u16string_view uri, std::uint64_t hash)
 {
     if (byUri_.empty())
         return nullptr;
-    const std::uint64_t hash = HashUri(uri);
     const std::size_t mask = byUri_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const IndexSlot& slot = byUri_[at];
@@ -73,6 +100,35 @@ PageRecord* PageTable::Find(std::u16string_view uri)
             return nullptr;
         if (slot.hash == hash && slot.record->uri == uri)
             return slot.record;
+    }
+}
+
+void PageTable::PrefetchSlot(std::uint64_t hash) const
+{
+    if (!byUri_.empty())
+        __builtin_prefetch(&byUri_[hash & (byUri_.size() - 1)]);
+}
+
+const PageRecord* PageTable::HomeSlotRecord(std::uint64_t hash) const
+{
+    if (byUri_.empty())
+        return nullptr;
+    // Only the home slot: a record that had to probe further is rare at this load factor.
+    const IndexSlot& slot = byUri_[hash & (byUri_.size() - 1)];
+    return slot.hash == hash ? slot.record : nullptr;
+}
+
+void PageTable::PrefetchRecord(std::uint64_t hash) const
+{
+    if (const PageRecord* record = HomeSlotRecord(hash))
+        __builtin_prefetch(record);
+}
+
+void PageTable::PrefetchRecordTexts(std::uint64_t hash) const
+{
+    if (const PageRecord* record = HomeSlotRecord(hash)) {
+        __builtin_prefetch(record->uri.data());
+        __builtin_prefetch(record->referrers.data());
     }
 }
 
@@ -92,7 +148,7 @@ std::u16string PageTable::FindUriById(std::int64_t id) const
     if (!idIndexValid_) {
         idIndex_.clear();
         idIndex_.reserve(records_.size());
-        for (const auto& record : records_)
+        for (const auto& record : Sorted())
             idIndex_.try_emplace(record->id, record.get());  // the first in list order wins
         idIndexValid_ = true;
     }
@@ -103,18 +159,14 @@ std::u16string PageTable::FindUriById(std::int64_t id) const
 void PageTable::NumberRecords()
 {
     std::int32_t id = 0;
-    for (const auto& record : records_)
+    for (const auto& record : Sorted())
         record->id = id++;
     idIndexValid_ = false;
 }
 
 bool PageTable::AllChecked() const
 {
-    for (const auto& record : records_) {
-        if (!record->checked)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(records_, [](const auto& record) { return record->checked; });
 }
 
 }  // namespace corvane

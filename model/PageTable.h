@@ -1,12 +1,12 @@
-// The in-memory result of one crawl: one PageRecord per distinct URI, kept in ascending order of
-// `uri` compared code unit by code unit. Lookups by URI and inserts are O(log n).
-// Not thread-safe: one thread at a time (the crawl thread while a crawl runs).
+// The in-memory result of one crawl: one PageRecord per distinct URI, walked in ascending order of
+// `uri` compared code unit by code unit. Look-ups by URI are O(1) through a hash index; inserts are
+// O(1) and the order is restored when the table is next walked (sort of the new records, one merge).
+// Not thread-safe: one thread at a time (the crawl thread while a crawl runs), walks included.
 #pragma once
 
 #include "model/PageRecord.h"
 
 #include <memory>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,19 +14,13 @@
 namespace corvane {
 
 class PageTable {
-    struct ByUri {
-        using is_transparent = void;
-        bool operator()(const std::unique_ptr<PageRecord>& a, const std::unique_ptr<PageRecord>& b) const { return a->uri < b->uri; }
-        bool operator()(const std::unique_ptr<PageRecord>& a, std::u16string_view b) const { return std::u16string_view(a->uri) < b; }
-        bool operator()(std::u16string_view a, const std::unique_ptr<PageRecord>& b) const { return a < std::u16string_view(b->uri); }
-    };
-    using Records = std::multiset<std::unique_ptr<PageRecord>, ByUri>;
+    using Records = std::vector<std::unique_ptr<PageRecord>>;
 
 public:
     template <typename Record, typename Base>
     class Iterator {
     public:
-        using iterator_category = std::bidirectional_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = PageRecord;
         using difference_type = std::ptrdiff_t;
         using pointer = Record*;
@@ -38,7 +32,6 @@ public:
         Record* operator->() const { return it_->get(); }
         Iterator& operator++() { ++it_; return *this; }
         Iterator operator++(int) { Iterator old = *this; ++it_; return old; }
-        Iterator& operator--() { --it_; return *this; }
         bool operator==(const Iterator& other) const { return it_ == other.it_; }
 
     private:
@@ -53,13 +46,23 @@ public:
     PageTable(PageTable&&) = default;
     PageTable& operator=(PageTable&&) = default;
 
-    // Takes ownership; a record whose uri equals an existing one lands after it.
+    // Takes ownership; a record whose uri equals an existing one lands after it. Iterators of an
+    // earlier walk are no longer valid afterwards.
     PageRecord& InsertSorted(std::unique_ptr<PageRecord> record);
     void Clear();
 
     // The first record (in list order) whose uri equals `uri` exactly; nullptr when none does.
     PageRecord* Find(std::u16string_view uri);
     const PageRecord* Find(std::u16string_view uri) const;
+    // The same with the URI's hash already computed (UriHash), for callers that look up in batches.
+    PageRecord* Find(std::u16string_view uri, std::uint64_t hash);
+    static std::uint64_t UriHash(std::u16string_view uri);
+    // Cache hints for a batch of look-ups, issued one stage after the other for all URIs of the
+    // batch so that their memory loads overlap: the index slot, the record it names, then the
+    // record's uri and referrer list.
+    void PrefetchSlot(std::uint64_t hash) const;
+    void PrefetchRecord(std::uint64_t hash) const;
+    void PrefetchRecordTexts(std::uint64_t hash) const;
     // `id` of that record, or -1.
     std::int64_t FindIdByUri(std::u16string_view uri) const;
     // `uri` of the first record (in list order) whose id equals `id`; empty when none does.
@@ -71,16 +74,27 @@ public:
     void InvalidateIdIndex() { idIndexValid_ = false; }
 
     bool AllChecked() const;
+    // Calls `visit` with every record in no particular order, without restoring the URI order first:
+    // for counting during a crawl, where walking in order would sort what was inserted meanwhile.
+    template <typename Visit>
+    void VisitInAnyOrder(Visit&& visit) const
+    {
+        for (const auto& record : records_)
+            visit(static_cast<const PageRecord&>(*record));
+    }
     std::size_t size() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
 
-    iterator begin() { return iterator(records_.begin()); }
-    iterator end() { return iterator(records_.end()); }
-    const_iterator begin() const { return const_iterator(records_.begin()); }
-    const_iterator end() const { return const_iterator(records_.end()); }
+    iterator begin() { return iterator(Sorted().begin()); }
+    iterator end() { return iterator(Sorted().end()); }
+    const_iterator begin() const { return const_iterator(Sorted().begin()); }
+    const_iterator end() const { return const_iterator(Sorted().end()); }
 
 private:
-    Records records_;
+    // records_[0, sortedCount_) are in order; the records behind them were inserted since.
+    mutable Records records_;
+    mutable std::size_t sortedCount_ = 0;
+    const Records& Sorted() const;
     // The first record of every URI, for O(1) look-ups: open addressing with linear probing over
     // a flat array, each slot holding the URI's hash beside the record, so a look-up touches one
     // slot and, on an equal hash, the record's uri.
@@ -91,6 +105,7 @@ private:
     std::vector<IndexSlot> byUri_;
     std::size_t indexed_ = 0;
     void IndexRecord(PageRecord& record);
+    const PageRecord* HomeSlotRecord(std::uint64_t hash) const;
     void GrowIndex();
     mutable std::unordered_map<std::int64_t, const PageRecord*> idIndex_;
     mutable bool idIndexValid_ = false;

@@ -70,31 +70,34 @@ TEST(PageTable, AllCheckedAndClear)
     EXPECT_EQ(table.FindIdByUri(u"x"), -1);
 }
 
-TEST(PageTable, IndexedLookupsAgreeWithALinearWalk)
+// The list as a plain sorted insert would keep it: each record after every record with a URI not above its own.
+TEST(PageTable, WalksAndLookupsAgreeWithASortedListWhileInsertsAndWalksInterleave)
 {
     std::mt19937 random(7);
     const std::u16string alphabet = u"aAbB/.?#%z";
     PageTable table;
-    std::vector<std::u16string> inserted;
-    for (int i = 0; i < 2000; ++i) {
+    std::vector<std::pair<std::u16string, std::int32_t>> reference;
+    const auto walk = [&table] {
+        std::vector<std::pair<std::u16string, std::int32_t>> walked;
+        for (const PageRecord& record : table)
+            walked.emplace_back(record.uri, record.id);
+        return walked;
+    };
+    for (std::int32_t i = 0; i < 2000; ++i) {
         std::u16string uri;
         for (int k = random() % 6; k >= 0; --k)
             uri += alphabet[random() % alphabet.size()];
-        inserted.push_back(uri);
+        const auto at = std::upper_bound(reference.begin(), reference.end(), uri,
+                                         [](const std::u16string& key, const auto& entry) { return key < entry.first; });
+        reference.insert(at, {uri, i});
         table.InsertSorted(Record(uri, i));
+        if (i % 97 == 0 || random() % 50 == 0)
+            ASSERT_EQ(walk(), reference) << "after insert " << i;
     }
-    std::vector<std::u16string> sorted = inserted;
-    std::stable_sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(Uris(table), sorted);
-    for (const std::u16string& probe : inserted) {
-        std::int64_t linear = -1;
-        for (const PageRecord& record : table) {
-            if (record.uri == probe) {
-                linear = record.id;
-                break;
-            }
-        }
-        ASSERT_EQ(table.FindIdByUri(probe), linear);
+    ASSERT_EQ(walk(), reference);
+    for (const auto& [uri, id] : reference) {
+        const auto first = std::find_if(reference.begin(), reference.end(), [&](const auto& e) { return e.first == uri; });
+        ASSERT_EQ(table.FindIdByUri(uri), first->second);
     }
 }
 
