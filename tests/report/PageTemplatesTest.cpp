@@ -77,8 +77,9 @@ TEST(PageTemplates, EveryBuiltInPageTemplateHasItsMarkersAndHead)
         const std::u16string page = LoadPageTemplate(embedded.number, u"/p/");
         EXPECT_FALSE(page.empty());
         EXPECT_EQ(page.find(u"<VARDEL>"), std::u16string::npos);
-        if (embedded.number < kLicenceGermanTemplate)
+        if (embedded.number < kLicenceGermanTemplate) {
             EXPECT_NE(page.find(u"<base href=\"/p/res/\">"), std::u16string::npos);
+        }
     }
 }
 
