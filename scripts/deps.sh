@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only when one is missing.
-# Usage: scripts/deps.sh [core|bench|desktop]...   (core is always included)
+# Usage: scripts/deps.sh [core|bench|desktop|render]...   (core is always included)
 set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcpp-httplib-dev)
 bench=(nginx hyperfine wget python3 time)
 desktop=(qt6-base-dev qt6-webengine-dev)
+# bench/render_pages.sh: screenshots of the report pages.
+render=(chromium python3)
 
 wanted=("${core[@]}")
 for group in "$@"; do
@@ -14,6 +16,7 @@ for group in "$@"; do
         core) ;;
         bench) wanted+=("${bench[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
+        render) wanted+=("${render[@]}") ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

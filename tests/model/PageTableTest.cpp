@@ -91,8 +91,9 @@ TEST(PageTable, WalksAndLookupsAgreeWithASortedListWhileInsertsAndWalksInterleav
                                          [](const std::u16string& key, const auto& entry) { return key < entry.first; });
         reference.insert(at, {uri, i});
         table.InsertSorted(Record(uri, i));
-        if (i % 97 == 0 || random() % 50 == 0)
+        if (i % 97 == 0 || random() % 50 == 0) {
             ASSERT_EQ(walk(), reference) << "after insert " << i;
+        }
     }
     ASSERT_EQ(walk(), reference);
     for (const auto& [uri, id] : reference) {

@@ -1,0 +1,22 @@
+// What follows a crawl that checked every record, in this order: the analysis, the crawl result file
+// (which also records the date of the crawl in the project file) and the eight report files.
+// Runs on the crawl thread at completion, which alone touches the table then.
+#pragma once
+
+#include "model/PageTable.h"
+#include "model/WebsiteSettings.h"
+
+#include <string_view>
+
+namespace corvane {
+
+struct CrawlCompletion {
+    bool saved = false;     // the crawl result file was written
+    bool reported = false;  // all eight report files were written
+};
+
+// `programFolder` ends with "/"; `germanLanguage` chooses the form of the crawl date.
+CrawlCompletion CompleteCrawl(PageTable& table, WebsiteSettings& website, bool germanLanguage,
+                              std::u16string_view programFolder);
+
+}  // namespace corvane

@@ -1,0 +1,31 @@
+// The seven report detail pages of a website: five status detail reports (template 169) that list a
+// main report section's findings with the pages linking to them, and the full lists of internal and
+// external pages (template 170). Run on the thread that owns the table, after the main report.
+#pragma once
+
+#include "model/PageTable.h"
+#include "model/WebsiteSettings.h"
+#include "report/ReportPage.h"
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// In the order the report files are written.
+enum class DetailReport {
+    BrokenLinks,
+    Redirects,
+    ClientErrors,
+    ServerErrors,
+    MissingAnchors,
+    FullInternalList,
+    FullExternalList,
+};
+
+// One detail page, filled. The missing anchors are listed in the order the records' anchors
+// stand, which the main report of the same run has sorted.
+ReportPage BuildDetailReport(
+    DetailReport report, const PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder);
+
+}  // namespace corvane

@@ -1,0 +1,74 @@
+#include "report/ReportFiles.h"
+
+#include "report/DetailReports.h"
+#include "report/MainReport.h"
+#include "store/AtomicFile.h"
+#include "store/PathText.h"
+#include "store/Workspace.h"
+
+#include <array>
+#include <utility>
+
+namespace corvane {
+
+namespace {
+
+constexpr std::array<std::pair<DetailReport, WebsiteFile>, 7> kDetailFiles {{
+    {DetailReport::BrokenLinks, WebsiteFile::BrokenLinks},
+    {DetailReport::Redirects, WebsiteFile::Redirects},
+    {DetailReport::ClientErrors, WebsiteFile::ClientErrors},
+    {DetailReport::ServerErrors, WebsiteFile::ServerErrors},
+    {DetailReport::MissingAnchors, WebsiteFile::MissingAnchors},
+    {DetailReport::FullInternalList, WebsiteFile::FullInternalList},
+    {DetailReport::FullExternalList, WebsiteFile::FullExternalList},
+}};
+
+// Written through a small buffer, so the bytes of a large full list never exist beside its text.
+constexpr std::size_t kBufferBytes = 128 * 1024;
+
+void AppendUnit(std::string& bytes, char16_t c)
+{
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+}
+
+}  // namespace
+
+bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page)
+{
+    AtomicFileWriter writer(path);
+    if (!writer.Open())
+        return false;
+    std::string bytes = EncodeUtf16LeWithBom(u"");
+    bytes.reserve(kBufferBytes + 4);
+    for (const std::u16string_view piece : page.Pieces()) {
+        for (const char16_t c : piece) {
+            if (c == u'\n')
+                AppendUnit(bytes, u'\r');
+            AppendUnit(bytes, c);
+            if (bytes.size() >= kBufferBytes) {
+                if (!writer.Append(bytes))
+                    return false;
+                bytes.clear();
+            }
+        }
+    }
+    return writer.Append(bytes) && writer.Commit();
+}
+
+bool GenerateReportFiles(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder)
+{
+    // Without a project file the names would land in the working folder.
+    if (website.projectFilePath.empty())
+        return false;
+    const auto path = [&](WebsiteFile file) { return PathFromText(WebsiteFilePath(website.projectFilePath, file)); };
+    if (!WriteReportFile(path(WebsiteFile::MainReport), BuildMainReport(table, website, programFolder)))
+        return false;
+    for (const auto& [report, file] : kDetailFiles) {
+        if (!WriteReportFile(path(file), BuildDetailReport(report, table, website, programFolder)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace corvane

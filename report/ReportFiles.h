@@ -1,0 +1,26 @@
+// Writing the eight report files of a website beside its project file: the main report, then the
+// seven detail pages. Each file is UTF-16LE with a byte-order mark and CR LF line ends, and replaces
+// the old one atomically. Runs on the thread that owns the table (the crawl thread at completion,
+// or the caller of a rebuild); nothing is locked.
+#pragma once
+
+#include "model/PageTable.h"
+#include "model/WebsiteSettings.h"
+#include "report/ReportPage.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace corvane {
+
+// Writes the files in order: ".report.html", ".report.404.html", ".report.3xx.html", ".report.4xx.html",
+// ".report.5xx.html", ".report.anchors.html", ".report.full.internal.html", ".report.full.external.html".
+// A file that cannot be written ends the run with false: the files before it are complete, the ones
+// after it keep their old contents. False at once without a project file path. Sorts every record's anchors (see
+// BuildMainReport). `programFolder` ends with "/"; the pages' images resolve against its "res/".
+bool GenerateReportFiles(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder);
+
+// `page` as a report file: every LF written as CR LF, UTF-16LE with a byte-order mark.
+bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page);
+
+}  // namespace corvane
