@@ -2,7 +2,10 @@
 
 #include "cli/Arguments.h"
 #include "cli/CrawlCommand.h"
+#include "cli/GridCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/SitemapCommand.h"
+#include "cli/UriListCommand.h"
 #include "cli/WebsiteCommands.h"
 
 #include <algorithm>
@@ -29,8 +32,11 @@ constexpr const char* kUsage =
     "  set N KEY --add X --remove Y    entries separated by commas, or --add/--remove\n"
     "  delete N [--yes]          delete website N and its files\n"
     "  sitemap N (--xml|--txt) [-o FILE]   write the sitemap of website N's last crawl\n"
+    "  report N                  rebuild the report files of website N's last crawl and print\n"
+    "                            the main report's path (exit code 1: no crawl result yet)\n"
     "  crawl START-URI|N [flags] crawl a website (the one with that URI, created when new),\n"
-    "                            save its crawl result and print its statistics\n"
+    "                            save its crawl result and report files and print its statistics\n"
+    "                            and the main report's path\n"
     "      --threads N           parallel fetches, 1..50 (default 20)\n"
     "      --timeout S           connect and read time-out in seconds, 1..120 (default 5)\n"
     "      --retries N           further attempts after a request without response, 0..10 (default 1)\n"
@@ -43,6 +49,29 @@ constexpr const char* kUsage =
     "      --user-agent AGENT    N, M, GB, GBM or a text sent as it is\n"
     "      --quiet               no progress line\n"
     "    exit code: 0 no URI answered 400 or more, 1 some did, 2 usage error, 130 interrupted\n"
+    "  grid N [row options] [--format table|csv|tsv|json] [-o FILE]\n"
+    "                            the pages of website N's last crawl as the grid window shows them\n"
+    "      --format table        the window's cells, aligned (default); csv and tsv: the CSV export;\n"
+    "                            json: every stored field of each page\n"
+    "      --delimiter , | ;     the CSV delimiter (default: the export's remembered choice)\n"
+    "      --charset NAME        the CSV/TSV character set, one of the export's list (default: the\n"
+    "                            remembered choice, else unicode = UTF-16LE with a byte-order mark)\n"
+    "  urilist N [row options] [-o FILE]   write the URIs of those rows, one a line (default urilist.txt)\n"
+    "    row options (the grid window's filters: every toggle starts on except --html-only):\n"
+    "      --internal, --no-internal            internal pages\n"
+    "      --external, --no-external            external pages\n"
+    "      --status-below-300, --no-status-below-300   status below 300, pages never answered (0) too\n"
+    "      --status-3xx, --no-status-3xx        status 300 to 399\n"
+    "      --status-4xx, --no-status-4xx        status 400 to 499\n"
+    "      --status-5xx, --no-status-5xx        status 500 to 599\n"
+    "      --html-only, --no-html-only          only pages whose content type holds text/html\n"
+    "      --search-uri TEXT, --search-title TEXT, --search-description TEXT, --search-keywords TEXT\n"
+    "                                           the field contains TEXT (ASCII letters without case)\n"
+    "      --links-in URI | --links-out URI     the pages that link to URI | that URI links to\n"
+    "      --sort COLUMN[:asc|:desc]            uri, external, status, content-type, size, charset, depth,\n"
+    "                                           links-in, links-out, md5, title, title-length, description,\n"
+    "                                           description-length, keywords, keywords-length,\n"
+    "                                           meta-refresh, robots, canonical (default: by URI)\n"
     "  help                      this text\n";
 
 }  // namespace
@@ -54,6 +83,8 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     static const std::map<std::string, Command> commands = {
         {"add", AddCommand},       {"list", ListCommand},   {"show", ShowCommand},       {"set", SetCommand},
         {"delete", DeleteCommand}, {"crawl", CrawlCommand}, {"sitemap", SitemapCommand},
+        {"grid", GridCommand},     {"urilist", UriListCommand},
+        {"report", ReportCommand},
     };
     const std::string command = words.empty() ? "" : words.front();
     try {

@@ -1,8 +1,9 @@
 #include "cli/CrawlCommand.h"
 
 #include "cli/ProgressPrinter.h"
+#include "cli/ReportCommand.h"
 #include "cli/WorkspaceAccess.h"
-#include "report/Analysis.h"
+#include "report/CrawlCompletion.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
@@ -137,12 +138,6 @@ bool FindWebsite(const WebsiteList& list, const std::u16string& uri, WebsiteSett
 }
 
 // The mark for an unknown value, from the language texts; a plain dash while no language file is loaded.
-std::u16string UnknownValueMark()
-{
-    const std::u16string& text = LanguageText(511);
-    return text.empty() ? u"-" : text;
-}
-
 }  // namespace
 
 int CrawlCommand(Arguments& args, const CommandContext& context)
@@ -178,21 +173,23 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     SaveWebsite(settings);
 
     const bool german = ReadConfiguration(workspace / ToUtf8(kConfigFileName)).language == UiLanguage::German;
-    bool saved = false;
+    // The language texts are loaded before the crawl thread starts, which reads them at completion.
+    const std::u16string programFolder = PrepareReports(workspace, context.err);
+    CrawlCompletion completion;
     const int code = RunCrawl(
         settings, progress,
-        [&](PageTable& table) {
-            AnalysePageTable(table, UnknownValueMark());
-            saved = SaveCrawlResult(table, settings, german);
-        },
+        [&](PageTable& table) { completion = CompleteCrawl(table, settings, german, programFolder); },
         context.out, context.err);
     if (code == kInterruptedExitCode)
         return code;
-    if (!saved)
+    if (!completion.saved)
         throw CommandError{"cannot write the crawl result file " +
                            ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))};
     context.out << "crawl result: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))
                 << '\n';
+    if (!completion.reported)
+        throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
+    context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
     return code;
 }
 

@@ -22,8 +22,8 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
              std::ostream& out, std::ostream& err);
 
 // `crawl START-URI|N [flags]`: crawls website N, or the website of the workspace with that start URI
-// (created when there is none); the flags change and save its settings; a completed crawl is analysed
-// and saved as the website's crawl result.
+// (created when there is none); the flags change and save its settings; a completed crawl is analysed,
+// saved as the website's crawl result and written as its report files.
 int CrawlCommand(Arguments& args, const CommandContext& context);
 
 }  // namespace corvane::cli

@@ -46,7 +46,19 @@ ExportResult SaveAndOpen(ExportShell& shell, const std::filesystem::path& path, 
     return ExportResult::Written;
 }
 
-std::string_view CharsetOf(SitemapKind kind) { return kind == SitemapKind::Xml ? "utf-8" : "ansi"; }
+// The text sitemap and the URI list.
+constexpr std::string_view kTextFileCharset = "ansi";
+
+std::string_view CharsetOf(SitemapKind kind) { return kind == SitemapKind::Xml ? "utf-8" : kTextFileCharset; }
+
+std::u16string UriListText(const std::vector<const PageRecord*>& rows)
+{
+    std::vector<std::u16string_view> uris;
+    uris.reserve(rows.size());
+    for (const PageRecord* row : rows)
+        uris.push_back(row->uri);
+    return BuildUriLines(uris);
+}
 
 std::u16string BuildSitemap(SitemapKind kind, const PageTable& table, std::u16string_view startUri)
 {
@@ -121,6 +133,11 @@ bool SaveSitemap(const std::filesystem::path& path, SitemapKind kind, const Page
     return SaveTextInCharset(path, BuildSitemap(kind, table, startUri), CharsetOf(kind));
 }
 
+bool SaveUriList(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows)
+{
+    return SaveTextInCharset(path, UriListText(rows), kTextFileCharset);
+}
+
 ExportResult ExportSitemap(ExportShell& shell, const WebsiteSettings& settings, const PageTable& table)
 {
     const SitemapKind kind = shell.AskYesNo(LanguageText(kSitemapKindQuestion), LanguageText(kSitemapKindCaption))
@@ -138,11 +155,7 @@ ExportResult ExportUriList(ExportShell& shell, const std::vector<const PageRecor
         shell.AskSaveFilePath({u"txt", u"urilist.txt", LanguageText(kTextFilesFilter)});
     if (!path)
         return ExportResult::Cancelled;
-    std::vector<std::u16string_view> uris;
-    uris.reserve(rows.size());
-    for (const PageRecord* row : rows)
-        uris.push_back(row->uri);
-    return SaveAndOpen(shell, *path, BuildUriLines(uris), "ansi");
+    return SaveAndOpen(shell, *path, UriListText(rows), kTextFileCharset);
 }
 
 }  // namespace corvane

@@ -42,6 +42,10 @@ std::u16string BuildUriLines(const std::vector<std::u16string_view>& uris);
 bool SaveSitemap(const std::filesystem::path& path, SitemapKind kind, const PageTable& table,
                  std::u16string_view startUri);
 
+// Writes the URI list of `rows` (their uris, in the order given) to `path` in Windows-1252. False when a
+// URI cannot be converted or the file cannot be written; an existing file then stays as it was.
+bool SaveUriList(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows);
+
 // Asks XML or text (language texts 568/569), asks for the file, writes the sitemap of the current
 // website, then opens the file; a failure shows language text 557 and the path, caption 556.
 ExportResult ExportSitemap(ExportShell& shell, const WebsiteSettings& settings, const PageTable& table);

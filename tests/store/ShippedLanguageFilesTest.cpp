@@ -40,7 +40,7 @@ constexpr NumberRange kUsedTexts[] = {
     { 403, 413 },  // reports
     { 415, 421 },  // reports
     { 423, 469 },  // reports
-    { 501, 570 },  // grid window, search dialog, exports, CSV options
+    { 500, 570 },  // grid window title, grid window, search dialog, exports, CSV options
     { 620, 634 },  // grid tooltips
     { 650, 655 },  // grid context menu
     { 700, 708 },  // user agents and their dialog

@@ -1,0 +1,55 @@
+#include "cli/ReportCommand.h"
+
+#include "cli/WorkspaceAccess.h"
+#include "report/ReportFiles.h"
+#include "store/Configuration.h"
+#include "store/CrawlResultFile.h"
+#include "store/LanguageTexts.h"
+#include "store/PathText.h"
+
+#include <ostream>
+
+namespace corvane::cli {
+
+std::u16string PrepareReports(const std::filesystem::path& workspace, std::ostream& err)
+{
+    const std::optional<std::filesystem::path> programFolder = RunningProgramFolder();
+    if (!programFolder) {
+        err << "corvane: cannot find the program folder; the reports will show no labels or images\n";
+        return {};
+    }
+    const std::u16string name = ReadConfiguration(workspace / PathFromText(kConfigFileName)).languageFileName;
+    // LANGFILE names a file inside res/, nothing that leads out of it.
+    const bool plainName = !name.empty() && name != u"." && name != u".." && name.find(u'/') == std::u16string::npos;
+    const std::filesystem::path languageFile = *programFolder / PathFromText(kResourceFolderName) / PathFromText(name);
+    if (!plainName || !LoadLanguageFile(languageFile))
+        err << "corvane: cannot read the language file " << languageFile.string() << "; report labels stay empty\n";
+    return TextFromPath(*programFolder);
+}
+
+int ReportCommand(Arguments& args, const CommandContext& context)
+{
+    const std::string number = args.TakePositional("website number");
+    if (!args.Empty())
+        args.RejectNext("report");
+    const std::filesystem::path workspace = OpenWorkspace(context);
+    WebsiteSettings settings;
+    LoadWebsite(ListWebsites(workspace), number, settings);
+    PageTable table;
+    if (!LoadCrawlResult(settings, table) || table.empty()) {
+        const std::u16string resultFile = WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult);
+        if (std::filesystem::exists(PathFromText(resultFile)))
+            context.err << "corvane: cannot read the crawl result file " << ToUtf8(resultFile) << '\n';
+        else
+            context.err << "corvane: website " << number << " has no crawl result yet; run 'corvane crawl " << number
+                        << "' first\n";
+        return 1;
+    }
+    const std::u16string programFolder = PrepareReports(workspace, context.err);
+    if (!GenerateReportFiles(table, settings, programFolder))
+        throw CommandError {"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
+    context.out << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
+    return 0;
+}
+
+}  // namespace corvane::cli

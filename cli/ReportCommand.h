@@ -1,0 +1,24 @@
+// `corvane report N`: rebuilds the eight report files of website N from its crawl result file, and the
+// report step that `crawl` runs at completion. Main thread, or the crawl thread for the hook.
+#pragma once
+
+#include "cli/Arguments.h"
+#include "cli/CommandContext.h"
+#include "model/PageTable.h"
+#include "model/WebsiteSettings.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace corvane::cli {
+
+// What the report files need from the program's installation: its folder (whose res/ holds the page
+// images) and the language texts of their labels, loaded from the language file that config.ini of
+// `workspace` names. A missing language file leaves the labels empty and says so on `err`.
+std::u16string PrepareReports(const std::filesystem::path& workspace, std::ostream& err);
+
+// `report N`: exit code 0 with the main report's path on `out`; 1 when website N has no crawl result.
+int ReportCommand(Arguments& args, const CommandContext& context);
+
+}  // namespace corvane::cli

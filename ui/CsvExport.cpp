@@ -1,0 +1,160 @@
+#include "ui/CsvExport.h"
+
+#include "store/AtomicFile.h"
+#include "store/CharsetWriter.h"
+#include "store/LanguageTexts.h"
+#include "text/Utf16Text.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kCsvFilesFilter = 559;
+constexpr int kSaveFailedCaption = 556;
+constexpr int kSaveFailedText = 557;
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+// Rows converted per piece: large enough that iconv's set-up cost vanishes, small enough to stay in the caches.
+constexpr std::size_t kRowsPerPiece = 2048;
+
+bool NeedsQuotes(std::u16string_view field, char16_t delimiter)
+{
+    for (char16_t c : field) {
+        if (c == delimiter || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    }
+    return false;
+}
+
+void AppendNumber(std::u16string& out, std::int64_t value, char16_t delimiter)
+{
+    out += ToText(value);
+    out += delimiter;
+}
+
+void AppendText(std::u16string& out, std::u16string_view value, char16_t delimiter)
+{
+    AppendCsvField(out, value, delimiter);
+    out += delimiter;
+}
+
+void AppendHeader(std::u16string& out, char16_t delimiter)
+{
+    for (std::size_t i = 0; i < kCsvColumnNames.size(); ++i) {
+        if (i > 0)
+            out += delimiter;
+        AppendCsvField(out, kCsvColumnNames[i], delimiter);
+    }
+    out += kLineEnd;
+}
+
+void AppendRow(std::u16string& out, std::size_t position, const PageRecord& page, char16_t delimiter)
+{
+    AppendNumber(out, static_cast<std::int64_t>(position), delimiter);
+    AppendText(out, page.uri, delimiter);
+    AppendNumber(out, page.statusCode, delimiter);
+    AppendText(out, page.statusText, delimiter);
+    AppendText(out, page.title, delimiter);
+    AppendText(out, page.contentType, delimiter);
+    AppendText(out, page.charset, delimiter);
+    AppendNumber(out, page.size, delimiter);
+    AppendText(out, page.description, delimiter);
+    AppendText(out, page.keywords, delimiter);
+    AppendNumber(out, page.depth, delimiter);
+    AppendNumber(out, static_cast<std::int64_t>(page.linksIn.size()), delimiter);
+    AppendNumber(out, static_cast<std::int64_t>(page.linksOut.size()), delimiter);
+    AppendText(out, page.metaRefresh, delimiter);
+    AppendText(out, page.robots, delimiter);
+    AppendText(out, page.canonical, delimiter);
+    AppendCsvField(out, page.md5, delimiter);
+    out += kLineEnd;
+}
+
+// ISO-2022-KR announces its character set once, at the start of the text; a converter started afresh for
+// each piece would announce it again in the middle of the file.
+bool CanConvertInPieces(std::u16string_view charset)
+{
+    return !EqualsNoCase(charset, u"iso-2022-kr");
+}
+
+// Converts and hands over one piece; only the first carries the byte-order mark.
+bool FlushPiece(
+    std::u16string& piece, const std::string& charset, bool first, const std::function<bool(std::string_view)>& sink)
+{
+    const std::optional<std::string> bytes
+        = EncodeInCharset(piece, charset, first ? ByteOrderMark::Write : ByteOrderMark::Omit);
+    piece.clear();
+    return bytes && sink(*bytes);
+}
+
+}  // namespace
+
+void AppendCsvField(std::u16string& out, std::u16string_view field, char16_t delimiter)
+{
+    if (!NeedsQuotes(field, delimiter)) {
+        out += field;
+        return;
+    }
+    out += u'"';
+    for (char16_t c : field) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& options,
+    const std::function<bool(std::string_view)>& sink)
+{
+    const std::string charset = ToUtf8(options.charset);
+    const std::size_t rowsPerPiece = CanConvertInPieces(options.charset) ? kRowsPerPiece : rows.size() + 1;
+    std::u16string piece;
+    AppendHeader(piece, options.delimiter);
+    bool first = true;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        AppendRow(piece, i + 1, *rows[i], options.delimiter);
+        // Pieces end after a line end, where every set (stateful ones included) is back in its initial state.
+        if ((i + 1) % rowsPerPiece == 0) {
+            if (!FlushPiece(piece, charset, first, sink))
+                return false;
+            first = false;
+        }
+    }
+    return (piece.empty() && !first) || FlushPiece(piece, charset, first, sink);
+}
+
+bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, const CsvOptions& options)
+{
+    AtomicFileWriter file(path);
+    return file.Open() && WriteCsv(rows, options, [&file](std::string_view bytes) { return file.Append(bytes); })
+        && file.Commit();
+}
+
+ExportResult ExportCsv(CsvExportShell& shell, const std::filesystem::path& configFile, UiLanguage language,
+    const std::vector<const PageRecord*>& rows)
+{
+    ProfileFile config;
+    config.Load(configFile);  // a missing or unreadable file gives the defaults
+    std::optional<CsvOptions> options = shell.AskCsvOptions(ReadCsvOptions(config, language));
+    if (!options)
+        return ExportResult::Cancelled;
+    if (options->charset.empty())
+        options->charset = kDefaultCsvCharset;
+    // Remembering the choice is a convenience; a config.ini that cannot be written does not stop the export.
+    WriteCsvOptions(configFile, *options);
+
+    const std::optional<std::filesystem::path> path
+        = shell.AskSaveFilePath({ u"csv", u"export.csv", LanguageText(kCsvFilesFilter) });
+    if (!path)
+        return ExportResult::Cancelled;
+    if (!SaveCsv(*path, rows, *options)) {
+        shell.ShowError(
+            LanguageText(kSaveFailedText) + u" " + FromUtf8(path->string()), LanguageText(kSaveFailedCaption));
+        return ExportResult::Failed;
+    }
+    shell.OpenFile(*path);
+    return ExportResult::Written;
+}
+
+}  // namespace corvane
