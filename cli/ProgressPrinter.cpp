@@ -1,7 +1,9 @@
 #include "cli/ProgressPrinter.h"
 
 #include "text/Utf16Text.h"
+#include "ui/CrawlWindowView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <ostream>
@@ -14,25 +16,33 @@ namespace {
 
 std::string Grouped(std::int64_t value) { return ToUtf8(GroupDigits(value)); }
 
-constexpr const char* kStatisticLabels[17] = {
-    "Records",
-    "Checked",
-    "Not yet checked",
-    "Internal",
-    "External",
-    "Size of checked internal URIs",
-    "Size of internal HTML and CSS",
-    "Internal 2xx",
-    "Internal 3xx",
-    "Internal 4xx",
-    "Internal 5xx",
-    "Internal with failed requests",
-    "External 2xx",
-    "External 3xx",
-    "External 4xx",
-    "External 5xx",
-    "External with failed requests",
+// Used for a row whose label no language file set, as on a machine without the program's res/ folder.
+constexpr const char16_t* kEnglishStatisticLabels[kStatisticsRowCount] = {
+    u"Records",
+    u"Checked",
+    u"Not yet checked",
+    u"Internal",
+    u"External",
+    u"Size of checked internal URIs",
+    u"Size of internal HTML and CSS",
+    u"Internal 2xx",
+    u"Internal 3xx",
+    u"Internal 4xx",
+    u"Internal 5xx",
+    u"Internal with failed requests",
+    u"External 2xx",
+    u"External 3xx",
+    u"External 4xx",
+    u"External 5xx",
+    u"External with failed requests",
 };
+
+// The crawl window's label of the row, so both front ends name the rows alike.
+std::u16string_view Label(int row)
+{
+    const std::u16string& text = StatisticLabel(row);
+    return text.empty() ? kEnglishStatisticLabels[row] : std::u16string_view(text);
+}
 
 }  // namespace
 
@@ -100,10 +110,16 @@ void ProgressPrinter::Finish()
 
 void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics)
 {
-    const auto rows = statistics.Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        out << std::left << std::setw(32) << kStatisticLabels[i] << std::right << std::setw(16) << Grouped(rows[i])
-            << '\n';
+    // Padded by characters, not bytes, so labels with umlauts line up too.
+    std::size_t width = 0;
+    for (int row = 0; row < kStatisticsRowCount; ++row)
+        width = std::max(width, Label(row).size());
+    const auto values = statistics.Rows();
+    for (int row = 0; row < kStatisticsRowCount; ++row) {
+        const std::u16string_view label = Label(row);
+        out << ToUtf8(label) << std::string(width - label.size(), ' ') << std::setw(16)
+            << Grouped(values[static_cast<std::size_t>(row)]) << '\n';
+    }
 }
 
 }  // namespace corvane::cli

@@ -38,7 +38,8 @@ private:
     std::size_t lineWidth_ = 0;
 };
 
-// The 17 statistics as a two-column table.
+// The 17 statistics as a two-column table, labelled as the crawl window labels them (the loaded language
+// texts), in English where no language file set a label.
 void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics);
 
 }  // namespace corvane::cli
