@@ -1,0 +1,263 @@
+#include "ui/CommandDispatcher.h"
+
+#include "report/ReportFiles.h"
+#include "report/ScreenPages.h"
+#include "store/Configuration.h"
+#include "store/CrawlResultFile.h"
+#include "store/LanguageTexts.h"
+#include "store/ProjectFile.h"
+#include "store/SitemapExport.h"
+#include "ui/MainWindowPages.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::u16string_view kUpdateProductCode = u"KVEL";
+constexpr std::u16string_view kEnglishDisplayName = u"English";
+
+std::u16string_view Suffix(WebsiteFile file) { return kWebsiteFileSuffixes[static_cast<std::size_t>(file)]; }
+
+// The report file a plain "show" command names.
+std::optional<WebsiteFile> ShownReportFile(Command command)
+{
+    switch (command) {
+    case Command::ShowReport: return WebsiteFile::MainReport;
+    case Command::ReportExternal: return WebsiteFile::FullExternalList;
+    case Command::ReportInternal: return WebsiteFile::FullInternalList;
+    case Command::ReportBrokenLinks: return WebsiteFile::BrokenLinks;
+    case Command::ReportRedirects: return WebsiteFile::Redirects;
+    case Command::ReportClientErrors: return WebsiteFile::ClientErrors;
+    case Command::ReportServerErrors: return WebsiteFile::ServerErrors;
+    case Command::ReportAnchors: return WebsiteFile::MissingAnchors;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+NavigationVerdict CommandDispatcher::Dispatch(std::u16string_view url)
+{
+    if (url.find(u"kvelload.html") != std::u16string_view::npos)
+        return NavigationVerdict::Allow;
+    if (const std::optional<CommandCall> call = FindCommand(url))
+        Run(*call);
+    else
+        shell_.OpenUrl(url);
+    return NavigationVerdict::Cancel;
+}
+
+void CommandDispatcher::ShowWebsiteListPage()
+{
+    ShowScreenPage(shell_, BuildWebsiteListPage(session_.application.paths, session_.websites, session_.website));
+}
+
+void CommandDispatcher::ShowReportListPage()
+{
+    ShowScreenPage(shell_, BuildReportListPage(session_.application.paths, session_.websites, session_.website));
+}
+
+void CommandDispatcher::ShowAboutPage()
+{
+    const AboutPageOptions options{session_.application.configuration.autoUpdate, session_.languageDisplayName,
+                                   session_.application.configuration.language};
+    ShowScreenPage(shell_, BuildAboutPage(session_.application.paths, options));
+}
+
+void CommandDispatcher::ShowDetailsPage(std::u16string_view projectFilePath)
+{
+    const std::u16string path(projectFilePath);  // the page loads into the settings that may hold this path
+    ShowScreenPage(shell_, BuildWebsiteDetailsPage(session_.application.paths, path, session_.website));
+}
+
+void CommandDispatcher::Run(const CommandCall& call)
+{
+    if (IsIndexedCommand(call.command)) {
+        // An index outside the list as last enumerated: nothing of the command happens.
+        if (call.websiteIndex < 0 || static_cast<std::uint64_t>(call.websiteIndex) >= session_.websites.size())
+            return;
+        RunIndexed(call.command, static_cast<std::size_t>(call.websiteIndex));
+        return;
+    }
+    if (const std::optional<WebsiteFile> file = ShownReportFile(call.command)) {
+        ShowReportFile(shell_, session_.website, Suffix(*file));
+        return;
+    }
+    switch (call.command) {
+    case Command::CheckUpdate: CheckForUpdate(); break;
+    case Command::AutoUpdate: ToggleAutoUpdate(); break;
+    case Command::Language: SwitchLanguage(); break;
+    case Command::AddWebsite: AddWebsite(); break;
+    case Command::EditDetails: EditNameAndUri(); break;
+    case Command::RunDetails: RunCrawl(true); break;
+    case Command::EditHttpAndHttps: ToggleAndSave(&WebsiteSettings::HTTPANDS); break;
+    case Command::EditSkipExternal: ToggleAndSave(&WebsiteSettings::SKIPEXTERNAL); break;
+    case Command::EditThreads:
+    case Command::EditTimeout:
+    case Command::EditRetries:
+    case Command::EditDepth:
+    case Command::EditMaxTitle:
+    case Command::EditMaxDescription:
+    case Command::EditMaxKeywords: EditNumericSetting(call.command); break;
+    case Command::EditIncludes: EditList(ListKind::Includes); break;
+    case Command::EditExcludes: EditList(ListKind::Excludes); break;
+    case Command::EditBlacklist: EditList(ListKind::BlackList); break;
+    case Command::EditHomePageNames: EditList(ListKind::HomePageNames); break;
+    case Command::EditUserAgent: EditUserAgent(); break;
+    case Command::CloseDetails: ShowWebsiteListPage(); break;
+    case Command::OpenGrid: shell_.RunGridWindow(session_.website); break;
+    case Command::Sitemap: ExportSitemap(); break;
+    case Command::CloseReport: ShowReportListPage(); break;
+    case Command::RebuildReport: RebuildReports(); break;
+    default: break;  // the indexed and the show commands are handled above
+    }
+}
+
+void CommandDispatcher::RunIndexed(Command command, std::size_t index)
+{
+    const std::u16string path = session_.websites.paths[index];
+    switch (command) {
+    case Command::EditWebsite: ShowDetailsPage(path); break;
+    case Command::RunWebsite:
+        Load(session_.website, path);
+        RunCrawl(false);
+        break;
+    case Command::DeleteWebsite: DeleteWebsite(index); break;
+    case Command::ReportWebsite: ShowReportPage(shell_, session_.website, path); break;
+    case Command::OpenGridOf:
+        Load(session_.website, path);
+        shell_.RunGridWindow(session_.website);
+        break;
+    case Command::SitemapOf:
+        Load(session_.website, path);
+        ExportSitemap();
+        break;
+    default: break;
+    }
+}
+
+void CommandDispatcher::CheckForUpdate()
+{
+    UpdateInfo& info = session_.application.updateInfo;
+    FetchUpdateInfo(info, session_.application.configuration.updateServer, kUpdateProductCode);
+    if (!OfferUpdate(info, shell_))
+        shell_.ShowInformation(LanguageText(41), LanguageText(40));
+}
+
+void CommandDispatcher::ToggleAutoUpdate()
+{
+    bool& autoUpdate = session_.application.configuration.autoUpdate;
+    autoUpdate = !autoUpdate;
+    WriteAutoUpdate(session_.application.paths.configFile, autoUpdate);
+    ShowAboutPage();
+}
+
+void CommandDispatcher::SwitchLanguage()
+{
+    const bool toGerman = session_.languageDisplayName == kEnglishDisplayName;
+    const UiLanguage next = toGerman ? UiLanguage::German : UiLanguage::English;
+    session_.languageDisplayName = LanguageDisplayName(next);
+    WriteLanguageFile(session_.application.paths.configFile, toGerman ? u"deutsch.lang" : u"english.lang");
+    shell_.ShowInformation(LanguageText(59), LanguageText(60));
+    ShowAboutPage();
+}
+
+void CommandDispatcher::AddWebsite()
+{
+    const std::optional<WebsiteDialogState> entered = shell_.RunWebsiteDialog(OpenWebsiteDialog(u"", u""));
+    if (!entered)
+        return;
+    CreateNew(session_.website, session_.application.paths.workspaceFolder);
+    StoreWebsiteDialog(*entered, session_.website);
+    Save(session_.website);
+    ShowCurrentDetailsPage();
+}
+
+void CommandDispatcher::EditNameAndUri()
+{
+    WebsiteSettings& website = session_.website;
+    const std::optional<WebsiteDialogState> entered = shell_.RunWebsiteDialog(OpenWebsiteDialog(website.NAME, website.URI));
+    if (!entered)
+        return;
+    StoreWebsiteDialog(*entered, website);
+    Save(website);
+    ShowCurrentDetailsPage();
+}
+
+void CommandDispatcher::RunCrawl(bool fromDetailsPage)
+{
+    const std::u16string remembered = session_.website.projectFilePath;
+    if (shell_.RunCrawlWindow(session_.website)) {
+        ShowReportPage(shell_, session_.website, session_.website.projectFilePath);
+    } else if (fromDetailsPage) {
+        Load(session_.website, remembered);
+        ShowDetailsPage(remembered);
+    }
+}
+
+void CommandDispatcher::DeleteWebsite(std::size_t index)
+{
+    const DeleteOutcome outcome =
+        corvane::DeleteWebsite(session_.websites, index, session_.website, [this](const WebsiteSettings& website) {
+            const std::u16string text = LanguageText(118) + u"\n\n" + website.NAME + u"\n" + website.URI;
+            return shell_.AskYesNo(text, LanguageText(119));
+        });
+    if (outcome == DeleteOutcome::Deleted)
+        ShowWebsiteListPage();
+}
+
+void CommandDispatcher::EditNumericSetting(Command command)
+{
+    const auto position = static_cast<std::size_t>(command) - static_cast<std::size_t>(Command::EditThreads);
+    const NumericSettingUse& use = NumericSettingUses()[position];
+    const std::optional<std::int32_t> value =
+        shell_.RunNumericSettingDialog(OpenNumericSettingDialog(use, session_.website));
+    if (!value)
+        return;
+    session_.website.*use.field = *value;
+    Save(session_.website);
+    ShowCurrentDetailsPage();
+}
+
+void CommandDispatcher::EditList(ListKind kind)
+{
+    std::vector<std::u16string>& list = session_.website.*ListSetting(kind);
+    std::optional<std::vector<std::u16string>> edited = shell_.RunListEditor(kind, list);
+    if (!edited)
+        return;
+    list = std::move(*edited);
+    Save(session_.website);
+    ShowCurrentDetailsPage();
+}
+
+void CommandDispatcher::EditUserAgent()
+{
+    std::optional<std::u16string> agent = shell_.RunUserAgentDialog(session_.website.USERAGENT);
+    if (!agent)
+        return;
+    session_.website.USERAGENT = std::move(*agent);
+    Save(session_.website);
+    ShowCurrentDetailsPage();
+}
+
+void CommandDispatcher::ToggleAndSave(bool WebsiteSettings::*flag)
+{
+    session_.website.*flag = !(session_.website.*flag);
+    Save(session_.website);
+    ShowCurrentDetailsPage();
+}
+
+void CommandDispatcher::ExportSitemap()
+{
+    LoadCrawlResult(session_.website, session_.table);
+    corvane::ExportSitemap(shell_, session_.website, session_.table);
+}
+
+void CommandDispatcher::RebuildReports()
+{
+    // Without a readable crawl result there is nothing to rebuild from; the reports on disk stay.
+    if (LoadCrawlResult(session_.website, session_.table))
+        GenerateReportFiles(session_.table, session_.website, session_.ProgramFolderText());
+    ShowReportListPage();
+}
+
+}  // namespace corvane
