@@ -2,6 +2,7 @@
 // as at the end of a crawl and when a report, the grid or a sitemap needs the pages again.
 // Both must grow linearly with the file: compare the 25,000, 50,000 and 100,000 runs.
 // BM_ParseLine compares the one-pass line reader with reading the same line once per tag.
+#include "BenchFolder.h"
 #include "store/CrawlResultFile.h"
 #include "store/PathText.h"
 #include "support/LiteralCrawlResultLine.h"
@@ -55,25 +56,6 @@ void FillTable(PageTable& table, std::uint32_t count)
     for (std::uint32_t i = 0; i < count; ++i)
         table.InsertSorted(MakeRecord(i, count, random));
 }
-
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 WebsiteSettings SettingsIn(const BenchFolder& folder)
 {

@@ -3,6 +3,7 @@
 // missing titles and descriptions, duplicate bodies, charset problems, long texts, meta refreshes and
 // missing anchors. Compare the 10,000 and 100,000 runs: the work must grow linearly.
 // BM_MainReport builds the main report's text alone, the part with the most fill steps.
+#include "BenchFolder.h"
 #include "report/MainReport.h"
 #include "report/ReportFiles.h"
 #include "store/PathText.h"
@@ -96,25 +97,6 @@ void FillTable(PageTable& table, std::uint32_t count)
                 u"#section" + Number(random() % 5) + u"||LF||" + Number(static_cast<std::uint32_t>(page->id)));
     }
 }
-
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 WebsiteSettings Settings(const BenchFolder& folder)
 {
