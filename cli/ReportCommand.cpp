@@ -4,7 +4,7 @@
 #include "report/ReportFiles.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
-#include "store/LanguageTexts.h"
+#include "store/StartUp.h"
 #include "store/PathText.h"
 
 #include <ostream>
@@ -19,11 +19,10 @@ std::u16string PrepareReports(const std::filesystem::path& workspace, std::ostre
         return {};
     }
     const std::u16string name = ReadConfiguration(workspace / PathFromText(kConfigFileName)).languageFileName;
-    // LANGFILE names a file inside res/, nothing that leads out of it.
-    const bool plainName = !name.empty() && name != u"." && name != u".." && name.find(u'/') == std::u16string::npos;
-    const std::filesystem::path languageFile = *programFolder / PathFromText(kResourceFolderName) / PathFromText(name);
-    if (!plainName || !LoadLanguageFile(languageFile))
-        err << "corvane: cannot read the language file " << languageFile.string() << "; report labels stay empty\n";
+    const std::filesystem::path resources = *programFolder / PathFromText(kResourceFolderName);
+    if (!LoadConfiguredLanguageFile(resources, name))
+        err << "corvane: cannot read the language file " << (resources / PathFromText(name)).string()
+            << "; report labels stay empty\n";
     return TextFromPath(*programFolder);
 }
 

@@ -8,16 +8,14 @@
 
 namespace corvane {
 
-namespace {
-
-// LANGFILE names a file inside res/; anything that could lead out of it is refused.
-bool IsPlainFileName(std::u16string_view name)
+bool LoadConfiguredLanguageFile(const std::filesystem::path& resourceFolder, std::u16string_view languageFileName)
 {
-    return !name.empty() && name != u"." && name != u".." && name.find(u'/') == std::u16string_view::npos &&
-           name.find(u'\0') == std::u16string_view::npos;
+    // LANGFILE names a file inside res/; anything that could lead out of it is refused.
+    const bool plainFileName = !languageFileName.empty() && languageFileName != u"." && languageFileName != u".." &&
+                               languageFileName.find(u'/') == std::u16string_view::npos &&
+                               languageFileName.find(u'\0') == std::u16string_view::npos;
+    return plainFileName && LoadLanguageFile(resourceFolder / PathFromText(languageFileName));
 }
-
-}  // namespace
 
 StartUpResult StartUp(const StartUpOptions& options, StartUpShell& shell, ApplicationState& state)
 {
@@ -35,9 +33,7 @@ StartUpResult StartUp(const StartUpOptions& options, StartUpShell& shell, Applic
     config.Load(state.paths.configFile);
     state.configuration = ReadConfiguration(config);
 
-    const std::u16string& languageFile = state.configuration.languageFileName;
-    if (!IsPlainFileName(languageFile) ||
-        !LoadLanguageFile(state.paths.ResourceFolder() / PathFromText(languageFile))) {
+    if (!LoadConfiguredLanguageFile(state.paths.ResourceFolder(), state.configuration.languageFileName)) {
         shell.ShowCriticalError(kLanguageFileErrorText, kLanguageFileErrorCaption);
         return {false, 0};
     }

@@ -40,6 +40,10 @@ struct StartUpResult {
     int exitCode = 0;
 };
 
+// Loads the language file named by LANGFILE from `resourceFolder`; false when the name is not a plain
+// file name (nothing may lead out of the folder) or the file cannot be read.
+bool LoadConfiguredLanguageFile(const std::filesystem::path& resourceFolder, std::u16string_view languageFileName);
+
 // Program folder (exit code -1 when it cannot be found), workspace folder (created; a failure is
 // ignored), config.ini, the language file from res/ (the critical error and exit code 0 when it
 // cannot be loaded or its name is not a plain file name), the update information, the offer when
