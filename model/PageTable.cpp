@@ -43,7 +43,13 @@ void PageTable::IndexRecord(PageRecord& record)
 PageRecord& PageTable::InsertSorted(std::unique_ptr<PageRecord> record)
 {
     idIndexValid_ = false;
+    // A record that belongs at the end keeps the table in order, so a table filled in URI order
+    // (a loaded crawl result) never needs sorting.
+    const bool staysInOrder =
+        sortedCount_ == records_.size() && (records_.empty() || !(record->uri < records_.back()->uri));
     PageRecord& inserted = *records_.emplace_back(std::move(record));
+    if (staysInOrder)
+        ++sortedCount_;
     IndexRecord(inserted);
     return inserted;
 }

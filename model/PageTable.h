@@ -1,7 +1,9 @@
 // The in-memory result of one crawl: one PageRecord per distinct URI, walked in ascending order of
 // `uri` compared code unit by code unit. Look-ups by URI are O(1) through a hash index; inserts are
 // O(1) and the order is restored when the table is next walked (sort of the new records, one merge).
-// Not thread-safe: one thread at a time (the crawl thread while a crawl runs), walks included.
+// Not thread-safe: one thread at a time (the crawl thread while a crawl runs), walks included; only a
+// table whose records were inserted in URI order (a loaded crawl result) changes nothing when walked,
+// so several threads may walk it at once.
 #pragma once
 
 #include "model/PageRecord.h"
