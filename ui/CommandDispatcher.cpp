@@ -12,8 +12,6 @@
 namespace corvane {
 namespace {
 
-constexpr std::u16string_view kUpdateProductCode = u"KVEL";
-constexpr std::u16string_view kEnglishDisplayName = u"English";
 
 std::u16string_view Suffix(WebsiteFile file) { return kWebsiteFileSuffixes[static_cast<std::size_t>(file)]; }
 
@@ -138,7 +136,7 @@ void CommandDispatcher::RunIndexed(Command command, std::size_t index)
 void CommandDispatcher::CheckForUpdate()
 {
     UpdateInfo& info = session_.application.updateInfo;
-    FetchUpdateInfo(info, session_.application.configuration.updateServer, kUpdateProductCode);
+    FetchUpdateInfo(info, session_.application.configuration.updateServer, kProductCode);
     if (!OfferUpdate(info, shell_))
         shell_.ShowInformation(LanguageText(41), LanguageText(40));
 }
@@ -153,7 +151,7 @@ void CommandDispatcher::ToggleAutoUpdate()
 
 void CommandDispatcher::SwitchLanguage()
 {
-    const bool toGerman = session_.languageDisplayName == kEnglishDisplayName;
+    const bool toGerman = session_.languageDisplayName == LanguageDisplayName(UiLanguage::English);
     const UiLanguage next = toGerman ? UiLanguage::German : UiLanguage::English;
     session_.languageDisplayName = LanguageDisplayName(next);
     WriteLanguageFile(session_.application.paths.configFile, toGerman ? u"deutsch.lang" : u"english.lang");
