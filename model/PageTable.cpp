@@ -1,5 +1,7 @@
 #include "model/PageTable.h"
 
+#include "model/UriSort.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -58,25 +60,19 @@ const PageTable::Records& PageTable::Sorted() const
 {
     if (sortedCount_ == records_.size())
         return records_;
-    // Sorted by views of the URIs, so a comparison touches the two texts but not their records.
-    // Ties keep their order (stable), and in the merge the older record comes first: an equal URI
-    // lands after those inserted before it.
-    struct Entry {
-        std::u16string_view uri;
-        std::size_t position;
-        bool operator<(const Entry& other) const { return uri < other.uri; }
-    };
-    std::vector<Entry> entries;
+    // Sorted by views of the URIs, so that the records are not read. Equal URIs keep their order, and
+    // in the merge the older record comes first: an equal URI lands after those inserted before it.
+    std::vector<SortedText> entries;
     entries.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i)
-        entries.push_back(Entry{records_[i]->uri, i});
+        entries.push_back(SortedText{records_[i]->uri, i});
+    const auto byText = [](const SortedText& a, const SortedText& b) { return a.text < b.text; };
     const auto newEntries = entries.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-    if (!std::is_sorted(newEntries, entries.end()))
-        std::stable_sort(newEntries, entries.end());
-    std::inplace_merge(entries.begin(), newEntries, entries.end());
+    SortTexts(std::span(newEntries, entries.end()));
+    std::inplace_merge(entries.begin(), newEntries, entries.end(), byText);
     Records sorted;
     sorted.reserve(records_.size());
-    for (const Entry& entry : entries)
+    for (const SortedText& entry : entries)
         sorted.push_back(std::move(records_[entry.position]));
     records_ = std::move(sorted);
     sortedCount_ = records_.size();
