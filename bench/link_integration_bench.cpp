@@ -1,6 +1,8 @@
 // Merging the links of n fetched pages (30 links each) into the page table, as the crawl thread
-// does when it collects results. Cost must grow as n log n: compare the 10,000 and 100,000 runs.
+// does when it collects results. Cost must grow as n log n: compare the 10,000 and 100,000 runs, and
+// the growth of the look-ups alone on this machine.
 #include "engine/LinkIntegration.h"
+#include "engine/UrlRules.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +52,7 @@ void BM_IntegrateLinks(benchmark::State& state)
         for (std::uint32_t page = 0; page < pages; ++page) {
             // The linking page is a record, as in a crawl: it was fetched before its links are merged.
             const std::u16string uri = PageUri(page);
-            const PageRecord* linking = table.Find(uri);
+            PageRecord* linking = table.Find(uri);
             if (!linking) {
                 auto record = std::make_unique<PageRecord>();
                 record->uri = uri;
@@ -71,6 +73,52 @@ void BM_IntegrateLinks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pages * 30);
 }
 BENCHMARK(BM_IntegrateLinks)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under the merge: only finding every link's record by its exact URI and updating its depth,
+// in a table that holds every target already, with the loads of many look-ups overlapping. How much
+// this grows from 10,000 to 100,000 pages is what the memory of the machine charges per look-up.
+void BM_LookUpsAlone(benchmark::State& state)
+{
+    const auto pages = static_cast<std::uint32_t>(state.range(0));
+    const auto links = MakeLinks(pages);
+    corvane::WebsiteSettings settings;
+    settings.URI = u"http://site.test/";
+    PageTable table;
+    std::vector<std::u16string_view> uris;
+    for (std::uint32_t page = 0; page < pages; ++page) {
+        auto record = std::make_unique<PageRecord>();
+        record->uri = PageUri(page);
+        PageRecord* linking = table.Find(record->uri);
+        if (!linking)
+            linking = &table.InsertSorted(std::move(record));
+        corvane::IntegrateLinks(table, links[page], *linking, 1, settings);
+        for (const std::u16string& link : links[page])
+            uris.push_back(corvane::CutLink(link).uri);
+    }
+    constexpr std::size_t kAhead = 16;
+    std::vector<std::uint64_t> hashes(uris.size());
+    for (auto _ : state) {
+        for (std::size_t step = 0; step < uris.size() + 2 * kAhead; ++step) {
+            if (step < uris.size()) {
+                hashes[step] = PageTable::UriHash(uris[step]);
+                table.PrefetchSlot(hashes[step]);
+            }
+            if (step >= kAhead && step - kAhead < uris.size()) {
+                if (const PageRecord* record = table.SlotRecordHint(hashes[step - kAhead])) {
+                    __builtin_prefetch(record);
+                    __builtin_prefetch(record->uri.data());
+                }
+            }
+            if (step >= 2 * kAhead) {
+                const std::size_t link = step - 2 * kAhead;
+                PageRecord* record = table.Find(uris[link], hashes[link]);
+                record->depth = static_cast<std::int32_t>(link % 5);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * pages * 30);
+}
+BENCHMARK(BM_LookUpsAlone)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

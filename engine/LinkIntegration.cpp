@@ -39,26 +39,40 @@ void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16str
         hashes.lookup.insert(hash);
 }
 
-void AddReferrer(PageRecord& record, const PageRecord& linkingPage)
+// One page's merge. Nothing else changes the table meanwhile, which makes two look-ups cheap when
+// the page's links were not merged before (`listedBefore` false, the rule in a crawl): the page can
+// only stand in a referrer list, and its anchor entries only in anchor lists, where this merge put them.
+struct PageMerge {
+    const PageRecord& linkingPage;
+    bool listedBefore;
+    std::int32_t depth;
+    const WebsiteSettings& settings;
+    const NewRecordCallback& onNewRecord;
+    // The anchor entries made in this merge, as target and fragment (the rest of an entry is the page).
+    std::vector<std::pair<const PageRecord*, std::u16string_view>> anchorsAdded;
+};
+
+void AddReferrer(PageRecord& record, const PageMerge& merge)
 {
     auto& referrers = record.referrers;
-    if (!referrers.empty() && referrers.back() == &linkingPage)
-        return;  // the common case: the same page linking here again
+    const PageRecord* linkingPage = &merge.linkingPage;
+    // An earlier link of this merge to the same record left the page as the last referrer.
+    if (!referrers.empty() && referrers.back() == linkingPage)
+        return;
+    if (!merge.listedBefore) {
+        referrers.push_back(linkingPage);
+        return;
+    }
     if (referrers.size() < kHashSetFrom) {
-        if (std::find(referrers.begin(), referrers.end(), &linkingPage) == referrers.end())
-            referrers.push_back(&linkingPage);
+        if (std::find(referrers.begin(), referrers.end(), linkingPage) == referrers.end())
+            referrers.push_back(linkingPage);
         return;
     }
     CrawlListIndex::ReferrerSet& index = record.crawlIndex.Referrers();
     if (index.size() != referrers.size())
         index = CrawlListIndex::ReferrerSet(referrers.begin(), referrers.end());
-    if (index.insert(&linkingPage).second)
-        referrers.push_back(&linkingPage);
-}
-
-void AddAnchor(PageRecord& record, const std::u16string& entry)
-{
-    AddUnique(record.anchors, record.crawlIndex.Anchors(), entry);
+    if (index.insert(linkingPage).second)
+        referrers.push_back(linkingPage);
 }
 
 std::u16string AnchorEntry(std::u16string_view fragment, const std::u16string& linkingUri)
@@ -71,65 +85,109 @@ std::u16string AnchorEntry(std::u16string_view fragment, const std::u16string& l
     return entry;
 }
 
+void AddAnchor(PageRecord& record, std::u16string_view fragment, PageMerge& merge)
+{
+    if (merge.listedBefore) {
+        AddUnique(record.anchors, record.crawlIndex.Anchors(), AnchorEntry(fragment, merge.linkingPage.uri));
+        return;
+    }
+    const std::pair<const PageRecord*, std::u16string_view> added{&record, fragment};
+    if (std::find(merge.anchorsAdded.begin(), merge.anchorsAdded.end(), added) != merge.anchorsAdded.end())
+        return;
+    merge.anchorsAdded.push_back(added);
+    record.anchors.push_back(AnchorEntry(fragment, merge.linkingPage.uri));
+}
+
 // One link of the page: the work per link once its look-up data is in the caches.
-void IntegrateLink(PageTable& table, const CutLinkResult& cut, std::uint64_t hash, const PageRecord& linkingPage,
-                   std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord)
+void IntegrateLink(PageTable& table, const CutLinkResult& cut, std::uint64_t hash, PageMerge& merge)
 {
     if (PageRecord* target = table.Find(cut.uri, hash)) {
         // URIs are unique in a crawl's table, so the first match is the only one.
-        AddReferrer(*target, linkingPage);
+        AddReferrer(*target, merge);
         if (!cut.fragment.empty())
-            AddAnchor(*target, AnchorEntry(cut.fragment, linkingPage.uri));
-        if (depth < target->depth)
-            target->depth = depth;
+            AddAnchor(*target, cut.fragment, merge);
+        if (merge.depth < target->depth)
+            target->depth = merge.depth;
         return;
     }
     if (!PassesSchemeGate(cut.uri))
         return;
     auto record = std::make_unique<PageRecord>();
-    record->referrers.push_back(&linkingPage);
-    record->depth = depth;
+    record->referrers.push_back(&merge.linkingPage);
+    record->depth = merge.depth;
+    record->uri = cut.uri;
+    const WebsiteSettings& settings = merge.settings;
     if (!IsExternal(cut.uri, settings)) {
         if (!cut.fragment.empty())
-            record->anchors.push_back(AnchorEntry(cut.fragment, linkingPage.uri));
+            AddAnchor(*record, cut.fragment, merge);
     } else {
         record->external = true;
         record->checked = settings.SKIPEXTERNAL || cut.uri.starts_with(u"mailto:") || cut.uri.starts_with(u"ftp://");
     }
-    record->uri = cut.uri;
     PageRecord& inserted = table.InsertSorted(std::move(record));
-    if (onNewRecord)
-        onNewRecord(inserted);
+    if (merge.onNewRecord)
+        merge.onNewRecord(inserted);
+}
+
+// Cache hints for the target of a link, once its index slot is in the cache: the front of the
+// record (uri, referrers, depth; anchors behind them).
+void PrefetchTarget(const PageTable& table, std::uint64_t hash)
+{
+    if (const PageRecord* record = table.SlotRecordHint(hash))
+        __builtin_prefetch(record);
+}
+
+// Then the texts and lists that the link will read or extend. A URI spans two cache lines as often
+// as not; a referrer is compared with, then added behind, the last one.
+void PrefetchTargetLists(const PageTable& table, std::uint64_t hash, bool withAnchors)
+{
+    if (const PageRecord* record = table.SlotRecordHint(hash)) {
+        __builtin_prefetch(record->uri.data());
+        __builtin_prefetch(record->uri.data() + record->uri.size() - 1);
+        __builtin_prefetch(record->referrers.data() + record->referrers.size(), 1);
+        if (withAnchors)
+            __builtin_prefetch(&record->anchors, 1);
+    }
 }
 
 }  // namespace
 
-bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, const PageRecord& linkingPage,
+bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, PageRecord& linkingPage,
                     std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord)
 {
     if (depth > settings.MAXDEPTH)
         return false;
-    // Links are looked up in batches whose cache misses overlap; in a large table nearly every
-    // look-up misses the caches, and one at a time they would run at memory latency.
-    constexpr std::size_t kBatch = 16;
+    PageMerge merge{linkingPage, linkingPage.linksMerged, depth, settings, onNewRecord, {}};
+    linkingPage.linksMerged = true;
+    // In a large table nearly every look-up misses the caches, and one at a time they would run at
+    // memory latency. So each link passes three stages, kAhead links apart, before it is merged:
+    // its index slot, its record, the record's texts are brought into the cache meanwhile.
+    constexpr std::size_t kAhead = 6;
+    constexpr std::size_t kStages = 3;
     struct Lookup {
         CutLinkResult cut;
         std::uint64_t hash;
     };
-    std::array<Lookup, kBatch> batch;
-    for (std::size_t batchStart = 0; batchStart < links.size(); batchStart += kBatch) {
-        const std::size_t count = std::min(kBatch, links.size() - batchStart);
-        for (std::size_t i = 0; i < count; ++i) {
-            batch[i].cut = CutLink(links[batchStart + i]);
-            batch[i].hash = PageTable::UriHash(batch[i].cut.uri);
-            table.PrefetchSlot(batch[i].hash);
+    std::array<Lookup, kAhead * kStages + 1> pipeline;
+    const auto at = [&pipeline](std::size_t link) -> Lookup& { return pipeline[link % pipeline.size()]; };
+    const std::size_t count = links.size();
+    for (std::size_t step = 0; step < count + kAhead * kStages; ++step) {
+        if (step < count) {
+            Lookup& lookup = at(step);
+            lookup.cut = CutLink(links[step]);
+            lookup.hash = PageTable::UriHash(lookup.cut.uri);
+            table.PrefetchSlot(lookup.hash);
         }
-        for (std::size_t i = 0; i < count; ++i)
-            table.PrefetchRecord(batch[i].hash);
-        for (std::size_t i = 0; i < count; ++i)
-            table.PrefetchRecordTexts(batch[i].hash);
-        for (std::size_t i = 0; i < count; ++i)
-            IntegrateLink(table, batch[i].cut, batch[i].hash, linkingPage, depth, settings, onNewRecord);
+        if (step >= kAhead && step - kAhead < count)
+            PrefetchTarget(table, at(step - kAhead).hash);
+        if (step >= 2 * kAhead && step - 2 * kAhead < count) {
+            const Lookup& lookup = at(step - 2 * kAhead);
+            PrefetchTargetLists(table, lookup.hash, !lookup.cut.fragment.empty());
+        }
+        if (step >= 3 * kAhead) {
+            const Lookup& lookup = at(step - 3 * kAhead);
+            IntegrateLink(table, lookup.cut, lookup.hash, merge);
+        }
     }
     return true;
 }

@@ -14,9 +14,9 @@ namespace corvane {
 // Called with every record that the integration creates.
 using NewRecordCallback = std::function<void(PageRecord&)>;
 
-// Merges `links` found on `linkingPage` (a record of `table`); `depth` is the linking page's depth + 1.
-// Returns false when the depth limit refused the links (nothing was changed).
-bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, const PageRecord& linkingPage,
+// Merges `links` found on `linkingPage` (a record of `table`, marked as merged); `depth` is the linking
+// page's depth + 1. Returns false when the depth limit refused the links (nothing was changed).
+bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, PageRecord& linkingPage,
                     std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord = {});
 
 }  // namespace corvane

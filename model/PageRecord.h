@@ -62,11 +62,21 @@ private:
     std::unique_ptr<Hashes> anchors_;
 };
 
+// The fields that link integration touches for every link come first and share the first two cache
+// lines, so that merging a link into a large table costs as few memory loads as possible.
 struct PageRecord {
     std::u16string uri;  // the table's key: never change it while the record is in a table
+    // Crawl time only. The pages that link here, each once, in order of discovery: records of the
+    // same table (a linking page is always one), so that neither their URIs are copied nor looked up.
+    std::vector<const PageRecord*> referrers;
+    std::int32_t depth = 0;
     bool checked = false;
     bool inProgress = false;
     bool external = false;
+    // Crawl time only: this page's links were merged into the table, so it may stand in referrer lists.
+    bool linksMerged = false;
+    TextList anchors;
+    CrawlListIndex crawlIndex;  // look-up sets for referrers and anchors
     std::int64_t size = 0;
     std::u16string contentType;
     std::u16string md5;
@@ -75,18 +85,12 @@ struct PageRecord {
     std::int32_t errorCount = 0;
     std::u16string title;
     std::u16string charset;
-    TextList anchors;
-    std::int32_t depth = 0;
     std::u16string description;
     std::u16string keywords;
     std::u16string metaRefresh;
     std::u16string robots;
     std::u16string canonical;
-    // Crawl time only. The pages that link here, each once, in order of discovery: records of the
-    // same table (a linking page is always one), so that neither their URIs are copied nor looked up.
-    std::vector<const PageRecord*> referrers;
     TextList outLinkUris;
-    CrawlListIndex crawlIndex;  // look-up sets for referrers and anchors
     // What the anchor check needs of the downloaded body (the body itself is not kept).
     AnchorTargets body;
     // After analysis.

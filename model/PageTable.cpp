@@ -111,27 +111,13 @@ void PageTable::PrefetchSlot(std::uint64_t hash) const
         __builtin_prefetch(&byUri_[hash & (byUri_.size() - 1)]);
 }
 
-const PageRecord* PageTable::HomeSlotRecord(std::uint64_t hash) const
+const PageRecord* PageTable::SlotRecordHint(std::uint64_t hash) const
 {
     if (byUri_.empty())
         return nullptr;
     // Only the home slot: a record that had to probe further is rare at this load factor.
     const IndexSlot& slot = byUri_[hash & (byUri_.size() - 1)];
     return slot.hash == hash ? slot.record : nullptr;
-}
-
-void PageTable::PrefetchRecord(std::uint64_t hash) const
-{
-    if (const PageRecord* record = HomeSlotRecord(hash))
-        __builtin_prefetch(record);
-}
-
-void PageTable::PrefetchRecordTexts(std::uint64_t hash) const
-{
-    if (const PageRecord* record = HomeSlotRecord(hash)) {
-        __builtin_prefetch(record->uri.data());
-        __builtin_prefetch(record->referrers.data());
-    }
 }
 
 const PageRecord* PageTable::Find(std::u16string_view uri) const

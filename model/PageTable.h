@@ -59,12 +59,12 @@ public:
     // The same with the URI's hash already computed (UriHash), for callers that look up in batches.
     PageRecord* Find(std::u16string_view uri, std::uint64_t hash);
     static std::uint64_t UriHash(std::u16string_view uri);
-    // Cache hints for a batch of look-ups, issued one stage after the other for all URIs of the
-    // batch so that their memory loads overlap: the index slot, the record it names, then the
-    // record's uri and referrer list.
+    // Hints for look-ups that are issued well ahead of the look-up itself, so that the memory loads
+    // of many look-ups overlap: first bring the URI's index slot into the cache, later read the
+    // record it names (nullptr when the slot is empty or holds another hash). Not a look-up: the
+    // record may not be the one for the URI.
     void PrefetchSlot(std::uint64_t hash) const;
-    void PrefetchRecord(std::uint64_t hash) const;
-    void PrefetchRecordTexts(std::uint64_t hash) const;
+    const PageRecord* SlotRecordHint(std::uint64_t hash) const;
     // `id` of that record, or -1.
     std::int64_t FindIdByUri(std::u16string_view uri) const;
     // `uri` of the first record (in list order) whose id equals `id`; empty when none does.
@@ -107,7 +107,6 @@ private:
     std::vector<IndexSlot> byUri_;
     std::size_t indexed_ = 0;
     void IndexRecord(PageRecord& record);
-    const PageRecord* HomeSlotRecord(std::uint64_t hash) const;
     void GrowIndex();
     mutable std::unordered_map<std::int64_t, const PageRecord*> idIndex_;
     mutable bool idIndexValid_ = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace corvane {
 namespace {
 
@@ -26,7 +28,7 @@ protected:
     }
 
     // The linking page's record, made when the table does not hold it yet.
-    const PageRecord& Page(std::u16string uri)
+    PageRecord& Page(std::u16string uri)
     {
         if (PageRecord* record = table.Find(uri))
             return *record;
@@ -87,12 +89,14 @@ TEST_F(LinkIntegration, ExternalTargetsAreFetchedWhenNotSkipped)
 TEST_F(LinkIntegration, KnownTargetsGetOneReferrerAndAnchorPerPageAndTheSmallestDepth)
 {
     IntegrateLinks(table, {u"http://other/x"}, Page(u"http://site/deep"), 3, settings);
-    IntegrateLinks(table, {u"http://other/x#f", u"http://other/x#f"}, Page(u"http://site/"), 1, settings);
-    IntegrateLinks(table, {u"http://other/x#f"}, Page(u"http://site/"), 1, settings);
+    IntegrateLinks(table, {u"http://other/x#f", u"http://other/x#g", u"http://other/x#f"}, Page(u"http://site/"), 1,
+                   settings);
+    IntegrateLinks(table, {u"http://other/x#g"}, Page(u"http://site/"), 1, settings);  // the page's second merge
     const PageRecord& target = At(u"http://other/x");
     EXPECT_EQ(target.depth, 1);
     EXPECT_EQ(ReferrerUris(u"http://other/x"), (TextList{u"http://site/deep", u"http://site/"}));
-    EXPECT_EQ(target.anchors, (TextList{u"#f||LF||http://site/"}));  // existing external records do get anchors
+    // Existing external records do get anchors.
+    EXPECT_EQ(target.anchors, (TextList{u"#f||LF||http://site/", u"#g||LF||http://site/"}));
 
     IntegrateLinks(table, {u"http://site/#top"}, Page(u"http://site/"), 1, settings);
     EXPECT_EQ(ReferrerUris(u"http://site/"), (TextList{u"http://site/"}));
@@ -101,22 +105,77 @@ TEST_F(LinkIntegration, KnownTargetsGetOneReferrerAndAnchorPerPageAndTheSmallest
 
 TEST_F(LinkIntegration, APageLinkedFromManyPagesKeepsEachReferrerOnce)
 {
-    // Long enough for the look-up set; every page links twice, in two separate merges.
-    std::vector<const PageRecord*> pages;
-    for (int i = 0; i < 600; ++i)
-        pages.push_back(&Page(u"http://site/p" + std::u16string(1, char16_t(u'A' + i % 26)) + ToText(i)));
-    for (int round = 0; round < 2; ++round) {
-        for (const PageRecord* page : pages)
-            IntegrateLinks(table, {u"http://site/#top", u"http://site/#top"}, *page, 1, settings);
+    // Every page links twice, in two separate merges, so its second merge finds it inside the list:
+    // a short list is searched, a long one has a look-up set.
+    for (const int count : {5, 600}) {
+        const std::u16string target = u"http://site/t" + ToText(count);
+        std::vector<PageRecord*> pages;
+        for (int i = 0; i < count; ++i)
+            pages.push_back(&Page(target + u"/p" + std::u16string(1, char16_t(u'A' + i % 26)) + ToText(i)));
+        for (int round = 0; round < 2; ++round) {
+            for (PageRecord* page : pages)
+                IntegrateLinks(table, {target + u"#top", target + u"#top"}, *page, 1, settings);
+        }
+        ASSERT_EQ(At(target).referrers, std::vector<const PageRecord*>(pages.begin(), pages.end()));
+        EXPECT_EQ(At(target).anchors.size(), pages.size());
     }
-    ASSERT_EQ(At(u"http://site/").referrers, pages);
-    EXPECT_EQ(At(u"http://site/").anchors.size(), pages.size());
+}
+
+// A page's links merged in one call take the quick paths of a first merge and the look-ahead over
+// many links; merged one link per call they take the searching paths. Both must build the same table.
+TEST(LinkIntegrationOfLongLists, OneMergePerPageEqualsOneMergePerLink)
+{
+    WebsiteSettings settings;
+    settings.URI = u"http://site/";
+    std::mt19937 random(5);
+    std::vector<std::vector<std::u16string>> pages(6);
+    for (auto& links : pages) {
+        for (int i = 0; i < 150; ++i) {
+            std::u16string link = (random() % 4 ? u"http://site/p" : u"http://other/p") + ToText(random() % 40);
+            if (random() % 3 == 0)
+                link += u"#f" + ToText(random() % 3);
+            links.push_back(std::move(link));
+        }
+    }
+    const auto build = [&](bool linkByLink) {
+        auto table = std::make_unique<PageTable>();
+        std::vector<std::u16string> created;
+        const NewRecordCallback remember = [&](PageRecord& record) { created.push_back(record.uri); };
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            auto record = std::make_unique<PageRecord>();
+            record->uri = u"http://site/from" + ToText(static_cast<std::int64_t>(page));
+            PageRecord& linking = table->InsertSorted(std::move(record));
+            const auto depth = static_cast<std::int32_t>(3 - page % 3);
+            if (!linkByLink) {
+                IntegrateLinks(*table, pages[page], linking, depth, settings, remember);
+                continue;
+            }
+            for (const std::u16string& link : pages[page])
+                IntegrateLinks(*table, {link}, linking, depth, settings, remember);
+        }
+        std::vector<std::u16string> described = created;
+        for (const PageRecord& record : *table) {
+            std::u16string text = record.uri + u" " + ToText(record.depth) + (record.external ? u" e" : u" i") +
+                                  (record.checked ? u" c" : u" -");
+            for (const PageRecord* referrer : record.referrers)
+                text += u" <" + referrer->uri;
+            for (const std::u16string& anchor : record.anchors)
+                text += u" " + anchor;
+            described.push_back(std::move(text));
+        }
+        return described;
+    };
+    const std::vector<std::u16string> onePerPage = build(false);
+    const std::vector<std::u16string> onePerLink = build(true);
+    ASSERT_EQ(onePerPage.size(), onePerLink.size());
+    for (std::size_t i = 0; i < onePerPage.size(); ++i)
+        EXPECT_EQ(ToUtf8(onePerPage[i]), ToUtf8(onePerLink[i]));
 }
 
 TEST_F(LinkIntegration, LinksBeyondTheDepthLimitChangeNothing)
 {
     settings.MAXDEPTH = 2;
-    const PageRecord& linking = Page(u"http://site/x");
+    PageRecord& linking = Page(u"http://site/x");
     EXPECT_FALSE(IntegrateLinks(table, {u"http://site/new", u"http://site/"}, linking, 3, settings));
     EXPECT_EQ(table.size(), 2u);
     EXPECT_TRUE(At(u"http://site/").referrers.empty());
