@@ -39,9 +39,9 @@ void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16str
         hashes.lookup.insert(hash);
 }
 
-// One page's merge. Nothing else changes the table meanwhile, which makes two look-ups cheap when
-// the page's links were not merged before (`listedBefore` false, the rule in a crawl): the page can
-// only stand in a referrer list, and its anchor entries only in anchor lists, where this merge put them.
+// One page's merge. Nothing else changes the table meanwhile, which spares two searches when the
+// page's links were not merged before (`listedBefore` false, the rule in a crawl): the page can only
+// stand in a referrer list, and its anchor entries only in anchor lists, where this merge put them.
 struct PageMerge {
     const PageRecord& linkingPage;
     bool listedBefore;
@@ -142,8 +142,10 @@ void PrefetchTarget(const PageTable& table, std::uint64_t hash)
 void PrefetchTargetLists(const PageTable& table, std::uint64_t hash, bool withAnchors)
 {
     if (const PageRecord* record = table.SlotRecordHint(hash)) {
-        __builtin_prefetch(record->uri.data());
-        __builtin_prefetch(record->uri.data() + record->uri.size() - 1);
+        const std::u16string& uri = record->uri;
+        __builtin_prefetch(uri.data());
+        if (!uri.empty())
+            __builtin_prefetch(&uri.back());
         __builtin_prefetch(record->referrers.data() + record->referrers.size(), 1);
         if (withAnchors)
             __builtin_prefetch(&record->anchors, 1);
