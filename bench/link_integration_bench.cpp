@@ -37,6 +37,17 @@ std::vector<std::vector<std::u16string>> MakeLinks(std::uint32_t pages)
     return links;
 }
 
+// The record of page `page`, as in a crawl: a page is fetched, so it is a record, before its links are merged.
+PageRecord& LinkingPage(PageTable& table, std::uint32_t page)
+{
+    std::u16string uri = PageUri(page);
+    if (PageRecord* record = table.Find(uri))
+        return *record;
+    auto record = std::make_unique<PageRecord>();
+    record->uri = std::move(uri);
+    return table.InsertSorted(std::move(record));
+}
+
 void BM_IntegrateLinks(benchmark::State& state)
 {
     const auto pages = static_cast<std::uint32_t>(state.range(0));
@@ -49,17 +60,8 @@ void BM_IntegrateLinks(benchmark::State& state)
         auto start = std::make_unique<PageRecord>();
         start->uri = settings.URI;
         table.InsertSorted(std::move(start));
-        for (std::uint32_t page = 0; page < pages; ++page) {
-            // The linking page is a record, as in a crawl: it was fetched before its links are merged.
-            const std::u16string uri = PageUri(page);
-            PageRecord* linking = table.Find(uri);
-            if (!linking) {
-                auto record = std::make_unique<PageRecord>();
-                record->uri = uri;
-                linking = &table.InsertSorted(std::move(record));
-            }
-            corvane::IntegrateLinks(table, links[page], *linking, 1 + static_cast<int>(page % 5), settings);
-        }
+        for (std::uint32_t page = 0; page < pages; ++page)
+            corvane::IntegrateLinks(table, links[page], LinkingPage(table, page), 1 + static_cast<int>(page % 5), settings);
         // The walk in URI order that follows every crawl (analysis, save) is part of the cost.
         std::size_t deepPages = 0;
         for (const PageRecord& record : table)
@@ -86,12 +88,7 @@ void BM_LookUpsAlone(benchmark::State& state)
     PageTable table;
     std::vector<std::u16string_view> uris;
     for (std::uint32_t page = 0; page < pages; ++page) {
-        auto record = std::make_unique<PageRecord>();
-        record->uri = PageUri(page);
-        PageRecord* linking = table.Find(record->uri);
-        if (!linking)
-            linking = &table.InsertSorted(std::move(record));
-        corvane::IntegrateLinks(table, links[page], *linking, 1, settings);
+        corvane::IntegrateLinks(table, links[page], LinkingPage(table, page), 1, settings);
         for (const std::u16string& link : links[page])
             uris.push_back(corvane::CutLink(link).uri);
     }
