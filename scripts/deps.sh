@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only when one is missing.
-# Usage: scripts/deps.sh [core|bench|desktop|render]...   (core is always included)
+# Usage: scripts/deps.sh [core|bench|desktop|render|pictures]...   (core is always included)
 set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
@@ -9,6 +9,8 @@ bench=(nginx hyperfine wget python3 time)
 desktop=(qt6-base-dev qt6-webengine-dev)
 # bench/render_pages.sh: screenshots of the report pages.
 render=(chromium python3)
+# scripts/make-pictures.sh: the numbered pictures, drawn from the Tango icon theme.
+pictures=(tango-icon-theme librsvg2-bin python3 python3-pil fontconfig)
 
 wanted=("${core[@]}")
 for group in "$@"; do
@@ -17,6 +19,7 @@ for group in "$@"; do
         bench) wanted+=("${bench[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
         render) wanted+=("${render[@]}") ;;
+        pictures) wanted+=("${pictures[@]}") ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
