@@ -84,13 +84,17 @@ GLYPHS = {
 }
 
 
-def disc_svg(colours, glyph):
+def disc_body(colours, glyph):
+    """A disc in a 48-unit design: one Tango colour, a white glyph with a faint shadow."""
     light, mid, dark = colours
-    body = (f'<circle cx="24" cy="24" r="21" fill="url(#face)" stroke="{dark}" stroke-width="2"/>'
+    return (f'<circle cx="24" cy="24" r="21" fill="url(#face)" stroke="{dark}" stroke-width="2"/>'
             f'<circle cx="24" cy="24" r="19" fill="none" stroke="#fff" stroke-opacity="0.3" stroke-width="2"/>'
             f'<g transform="translate(0 1)" opacity="0.25">{GLYPHS[glyph].replace("#fff", "#000")}</g>'
             f'{GLYPHS[glyph]}')
-    return svg_document(48, body, gradient("face", light, mid))
+
+
+def disc_svg(colours, glyph):
+    return svg_document(48, disc_body(colours, glyph), gradient("face", colours[0], colours[1]))
 
 
 def small_disc_svg(colours, glyph):
@@ -127,37 +131,49 @@ def sitemap(px):
     return render_svg(SITEMAP_SVG, px, px)
 
 
-def program_svg(small):
-    """Two chain links, the second crossing the first, and a green check: the links are checked."""
-    outer, inner = (11, 6) if small else (9, 5)
-    link = 'M {x} 26 h {w} a 8 8 0 0 1 0 16 h -{w} a 8 8 0 0 1 0 -16 Z'
-
-    def chain_link(x, name, dark):
-        d = link.format(x=x, w=14)
-        return (f'<path d="{d}" fill="none" stroke="{dark}" stroke-width="{outer}" stroke-linejoin="round"/>'
-                f'<path d="{d}" fill="none" stroke="url(#{name})" stroke-width="{inner}" stroke-linejoin="round"/>')
-
-    badge_r = 15 if small else 13
-    badge = (f'<circle cx="{62 - badge_r - 1}" cy="{62 - badge_r - 1}" r="{badge_r + 2}" fill="#fff"/>'
-             f'<g transform="translate({62 - 2 * badge_r - 1} {62 - 2 * badge_r - 1}) scale({2 * badge_r / 42})">'
-             f'<g transform="translate(-3 -3)">{disc_body(GREEN, "check")}</g></g>')
-    body = (f'<g transform="rotate(-40 32 30)">'
-            f'{chain_link(8, "blue", BLUE[2])}{chain_link(30, "grey", GREY[2])}'
-            f'</g>{badge}')
-    defs = (gradient("blue", "#9cc0e8", BLUE[1]) + gradient("grey", "#eeeeec", GREY[1])
-            + gradient("face", GREEN[0], GREEN[1]))
-    return svg_document(64, body, defs)
+def chain_link(path, colour, dark, outer, inner):
+    """One link of a chain: a tube with a dark rim."""
+    return (f'<path d="{path}" fill="none" stroke="{dark}" stroke-width="{outer}"/>'
+            f'<path d="{path}" fill="none" stroke="url(#{colour})" stroke-width="{inner}"/>')
 
 
-def disc_body(colours, glyph):
-    light, mid, dark = colours
-    return (f'<circle cx="24" cy="24" r="21" fill="url(#face)" stroke="{dark}" stroke-width="2.5"/>'
-            f'{GLYPHS[glyph]}')
+def stadium(x, y, length, radius):
+    return (f"M {x} {y} h {length} a {radius} {radius} 0 0 1 0 {2 * radius} h -{length} "
+            f"a {radius} {radius} 0 0 1 0 -{2 * radius} Z")
 
 
-def program(small):
+CHAIN_GRADIENTS = gradient("blue", "#9cc0e8", BLUE[1]) + gradient("grey", "#eeeeec", GREY[1])
+
+
+def program_svg():
+    """Two interlocked chain links and a green check: links, checked. 64-unit design."""
+    blue = chain_link(stadium(8, 26, 14, 8), "blue", BLUE[2], 9, 5)
+    grey = chain_link(stadium(30, 26, 14, 8), "grey", GREY[2], 9, 5)
+    # The blue link passes over the grey one at their lower crossing, so the two interlock.
+    chain = (f'<clipPath id="lower"><rect x="16" y="36" width="20" height="14"/></clipPath>'
+             f'<g transform="rotate(-40 32 30)">{blue}{grey}<g clip-path="url(#lower)">{blue}</g></g>')
+    badge = ('<circle cx="48" cy="48" r="15.5" fill="#fff"/>'
+             f'<g transform="translate(35 35) scale({26 / 42})"><g transform="translate(-3 -3)">'
+             f'{disc_body(GREEN, "check")}</g></g>')
+    return svg_document(64, chain + badge, CHAIN_GRADIENTS + gradient("face", GREEN[0], GREEN[1]))
+
+
+def program_small_svg():
+    """The same in a 16-unit design: level links on whole pixels, the check below them."""
+    blue = chain_link(stadium(3.5, 2.5, 4, 2.5), "blue", BLUE[2], 3, 1)
+    grey = chain_link(stadium(8.5, 2.5, 4, 2.5), "grey", GREY[2], 3, 1)
+    chain = (f'<clipPath id="lower"><rect x="8" y="6" width="4" height="3"/></clipPath>'
+             f'{blue}{grey}<g clip-path="url(#lower)">{blue}</g>')
+    badge = ('<circle cx="11.5" cy="11.5" r="4.5" fill="#fff"/>'
+             '<circle cx="11.5" cy="11.5" r="3.5" fill="url(#face)" stroke="#3a7304" stroke-width="1"/>'
+             '<path d="M9.6 11.6 L11 13 L13.4 10.2" fill="none" stroke="#fff" stroke-width="1.4" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    return svg_document(16, chain + badge, CHAIN_GRADIENTS + gradient("face", GREEN[0], GREEN[1]))
+
+
+def program(svg):
     def draw(px):
-        return render_svg(program_svg(small), px, px)
+        return render_svg(svg(), px, px)
     return draw
 
 
@@ -216,13 +232,13 @@ ICONS = {
     "help": (plain("apps/help-browser"), "Tango apps/help-browser"),
     "start": (disc(GREEN, "play"), "drawn: green disc with a play triangle"),
     "stop": (disc(ORANGE, "pause"), "drawn: orange disc with pause bars"),
-    "reset-crawl": (disc(GREY, "rewind"), "drawn: grey disc with a back-to-start mark"),
+    "reset-crawl": (disc(RED, "rewind"), "drawn: red disc with a back-to-start mark"),
     "close": (disc(BLUE, "check"), "drawn: blue disc with a check mark"),
     "internal": (plain("actions/go-home"), "Tango actions/go-home"),
     "external": (plain("apps/internet-web-browser"), "Tango apps/internet-web-browser"),
     "ok": (disc(GREEN, "check"), "drawn: green disc with a check mark"),
     "redirect": (plain("actions/go-jump"), "Tango actions/go-jump"),
-    "moved": (hue_shifted("actions/go-jump", 70), "Tango actions/go-jump, turned from green to blue"),
+    "moved": (hue_shifted("actions/go-jump", 84), "Tango actions/go-jump, turned from green to blue"),
     "client-error": (badged("mimetypes/text-x-generic", RED, "cross"),
                      "Tango mimetypes/text-x-generic with a drawn red cross disc"),
     "server-error": (badged("places/network-server", RED, "cross"),
@@ -246,8 +262,8 @@ ICONS = {
     "image": (plain("mimetypes/image-x-generic"), "Tango mimetypes/image-x-generic"),
     "javascript": (plain("mimetypes/text-x-script"), "Tango mimetypes/text-x-script"),
     "style-sheet": (plain("categories/applications-graphics"), "Tango categories/applications-graphics"),
-    "program": (program(small=False), "drawn: two chain links and a green check"),
-    "program-small": (program(small=True), "drawn: two chain links and a green check, heavier lines"),
+    "program": (program(program_svg), "drawn: two chain links and a green check"),
+    "program-small": (program(program_small_svg), "drawn: two chain links and a green check, on whole pixels"),
 }
 
 
