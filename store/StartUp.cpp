@@ -19,6 +19,16 @@ bool LoadConfiguredLanguageFile(const std::filesystem::path& resourceFolder, std
 
 StartUpResult StartUp(const StartUpOptions& options, StartUpShell& shell, ApplicationState& state)
 {
+    const StartUpResult result = StartUpLocalSteps(options, shell, state);
+    if (!result.proceed)
+        return result;
+    state.updateInfo = StartUpNetworkSteps(state);
+    OfferUpdateAtStartUp(state, shell);
+    return result;
+}
+
+StartUpResult StartUpLocalSteps(const StartUpOptions& options, StartUpShell& shell, ApplicationState& state)
+{
     std::optional<std::filesystem::path> programFolder =
         options.programFolder.empty() ? RunningProgramFolder() : std::optional(options.programFolder / "");
     if (!programFolder)
@@ -38,13 +48,23 @@ StartUpResult StartUp(const StartUpOptions& options, StartUpShell& shell, Applic
         return {false, 0};
     }
 
-    FetchUpdateInfo(state.updateInfo, state.configuration.updateServer, kProductCode);
+    state.firstRun = IsFirstRun(config);
+    return {};
+}
+
+UpdateInfo StartUpNetworkSteps(const ApplicationState& state)
+{
+    UpdateInfo info = state.updateInfo;
+    FetchUpdateInfo(info, state.configuration.updateServer, kProductCode);
+    if (state.firstRun)
+        NotifyFirstRun(state.configuration.updateServer, kProductCode, LanguageCode(state.configuration.language));
+    return info;
+}
+
+void OfferUpdateAtStartUp(const ApplicationState& state, StartUpShell& shell)
+{
     if (state.configuration.autoUpdate)
         OfferUpdate(state.updateInfo, shell);
-
-    if (IsFirstRun(config))
-        NotifyFirstRun(state.configuration.updateServer, kProductCode, LanguageCode(state.configuration.language));
-    return {};
 }
 
 }  // namespace corvane

@@ -17,7 +17,7 @@ inline constexpr std::u16string_view kLanguageFileErrorText =
 inline constexpr std::u16string_view kLanguageFileErrorCaption = u"Critical Error";
 
 // The questions and the browser of the update offer, and the one message start-up may show itself.
-class StartUpShell : public UpdateShell {
+class StartUpShell : public virtual UpdateShell {
 public:
     // Message box without owner window, with an error icon and an OK button.
     virtual void ShowCriticalError(std::u16string_view text, std::u16string_view caption) = 0;
@@ -28,6 +28,7 @@ struct ApplicationState {
     ApplicationPaths paths;
     Configuration configuration;
     UpdateInfo updateInfo;
+    bool firstRun = false;  // the main window's placement was never saved
 };
 
 struct StartUpOptions {
@@ -49,5 +50,12 @@ bool LoadConfiguredLanguageFile(const std::filesystem::path& resourceFolder, std
 // cannot be loaded or its name is not a plain file name), the update information, the offer when
 // automatic update is on, and the first-run notification.
 StartUpResult StartUp(const StartUpOptions& options, StartUpShell& shell, ApplicationState& state);
+
+// The same in three steps, so that a window can show before the network answers: the local steps up to
+// the language file (on the user-interface thread); the update information and the first-run
+// notification (blocking for at most their time-outs; any thread, reads `state` only); the offer.
+StartUpResult StartUpLocalSteps(const StartUpOptions& options, StartUpShell& shell, ApplicationState& state);
+UpdateInfo StartUpNetworkSteps(const ApplicationState& state);
+void OfferUpdateAtStartUp(const ApplicationState& state, StartUpShell& shell);
 
 }  // namespace corvane

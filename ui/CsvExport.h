@@ -42,7 +42,7 @@ bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& opti
 bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, const CsvOptions& options);
 
 // The export's dialogs beyond those of every export.
-class CsvExportShell : public ExportShell {
+class CsvExportShell : public virtual ExportShell {
 public:
     // The options dialog, opened with `current` (the delimiter's check box, the charset preselected by
     // PreselectedCsvCharset); the chosen options, with the charset ChosenCsvCharset gives, or nullopt when

@@ -18,7 +18,7 @@
 
 namespace corvane {
 
-class Shell : public ExportShell, public UpdateShell {
+class Shell : public virtual ExportShell, public virtual UpdateShell {
 public:
     // Replaces the page in the browser view (the loading page comes first on the very first call).
     virtual void ShowHtml(std::u16string_view html) = 0;
