@@ -117,13 +117,13 @@ def disc(colours, glyph):
     return draw
 
 
+# Edges and lines on odd units, so that they fall on whole pixels at 24 and at 48 pixels.
 SITEMAP_SVG = svg_document(48, (
-    '<path d="M24 17 V23 M9 23 H39 M9 23 V29 M24 23 V29 M39 23 V29" fill="none" stroke="#555753" '
+    '<path d="M25 17 V23 M9 23 H41 M9 23 V29 M25 23 V29 M41 23 V29" fill="none" stroke="#555753" '
     'stroke-width="2" stroke-linecap="square"/>'
-    '<rect x="15" y="7" width="18" height="10" rx="2" fill="url(#root)" stroke="#204a87" stroke-width="2"/>'
-    '<rect x="3" y="29" width="12" height="10" rx="2" fill="url(#leaf)" stroke="#555753" stroke-width="2"/>'
-    '<rect x="18" y="29" width="12" height="10" rx="2" fill="url(#leaf)" stroke="#555753" stroke-width="2"/>'
-    '<rect x="33" y="29" width="12" height="10" rx="2" fill="url(#leaf)" stroke="#555753" stroke-width="2"/>'),
+    '<rect x="17" y="7" width="16" height="10" rx="2" fill="url(#root)" stroke="#204a87" stroke-width="2"/>'
+    + "".join(f'<rect x="{x}" y="29" width="12" height="10" rx="2" fill="url(#leaf)" stroke="#555753" '
+              'stroke-width="2"/>' for x in (3, 19, 35))),
     gradient("root", "#9cc0e8", "#3465a4") + gradient("leaf", "#ffffff", "#d3d7cf"))
 
 
@@ -159,11 +159,11 @@ def program_svg():
 
 
 def program_small_svg():
-    """The same in a 16-unit design: level links on whole pixels, the check below them."""
-    blue = chain_link(stadium(3.5, 2.5, 4, 2.5), "blue", BLUE[2], 3, 1)
-    grey = chain_link(stadium(8.5, 2.5, 4, 2.5), "grey", GREY[2], 3, 1)
-    chain = (f'<clipPath id="lower"><rect x="8" y="6" width="4" height="3"/></clipPath>'
-             f'{blue}{grey}<g clip-path="url(#lower)">{blue}</g>')
+    """The same in a 16-unit design with heavier lines and a smaller check."""
+    blue = chain_link(stadium(4, 6, 4, 2.6), "blue", BLUE[2], 2.6, 1)
+    grey = chain_link(stadium(8.5, 6, 4, 2.6), "grey", GREY[2], 2.6, 1)
+    chain = (f'<clipPath id="lower"><rect x="7" y="8.5" width="6" height="4"/></clipPath>'
+             f'<g transform="rotate(-40 8 8)">{blue}{grey}<g clip-path="url(#lower)">{blue}</g></g>')
     badge = ('<circle cx="11.5" cy="11.5" r="4.5" fill="#fff"/>'
              '<circle cx="11.5" cy="11.5" r="3.5" fill="url(#face)" stroke="#3a7304" stroke-width="1"/>'
              '<path d="M9.6 11.6 L11 13 L13.4 10.2" fill="none" stroke="#fff" stroke-width="1.4" '
@@ -263,7 +263,7 @@ ICONS = {
     "javascript": (plain("mimetypes/text-x-script"), "Tango mimetypes/text-x-script"),
     "style-sheet": (plain("categories/applications-graphics"), "Tango categories/applications-graphics"),
     "program": (program(program_svg), "drawn: two chain links and a green check"),
-    "program-small": (program(program_small_svg), "drawn: two chain links and a green check, on whole pixels"),
+    "program-small": (program(program_small_svg), "drawn: two chain links and a green check, heavier lines"),
 }
 
 
@@ -455,13 +455,13 @@ def write_licence():
     looks = {"full": "", "off": ", pale", "disabled": ", grey"}
     lines = [LICENCE_HEAD, "Bitmaps\n-------\n\n"]
     for number, role, size, face_kind, icon, look in sorted(BITMAPS):
-        lines.append(f"  {number}-{role}.png  {size[0]}x{size[1]}, {face_kind} face{looks[look]}; "
+        lines.append(f"  {f'{number}-{role}.png':<31} {size[0]}x{size[1]}, {face_kind} face{looks[look]}; "
                      f"{ICONS[icon][1]}\n")
     number, role, (width, height) = BACKGROUND
-    lines.append(f"  {number}-{role}.png  {width}x{height}, drawn: the bar gradient\n")
+    lines.append(f"  {f'{number}-{role}.png':<31} {width}x{height}, drawn: the bar gradient\n")
     lines.append("\nIcons\n-----\n\n")
     for number, role, icon, px in sorted(LIST_ICONS):
-        lines.append(f"  {number}-{role}.png  {px}x{px}; {ICONS[icon][1]}\n")
+        lines.append(f"  {f'{number}-{role}.png':<31} {px}x{px}; {ICONS[icon][1]}\n")
     (ROOT / "res" / "PICTURES-LICENSE").write_text("".join(lines), encoding="utf-8")
 
 
@@ -606,7 +606,7 @@ def compose_preview(out):
 
 if __name__ == "__main__":
     args = sys.argv[1:]
-    if args not in ([], ["--preview", *args[1:2]]) or (args and len(args) != 2):
+    if args and (len(args) != 2 or args[0] != "--preview"):
         sys.exit(__doc__)
     write_all()
     if args:
