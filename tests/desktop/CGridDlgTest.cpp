@@ -1,0 +1,433 @@
+// The grid window over a small crawl result in a temporary workspace, driven through its header, its
+// toolbar buttons, its dialogs and its context menu.
+#include "desktop/CGridDlg.h"
+#include "desktop/CStaticMenu.h"
+#include "desktop/GridExportShell.h"
+#include "desktop/QtText.h"
+#include "store/CrawlResultFile.h"
+#include "store/PathText.h"
+#include "store/ProfileFile.h"
+#include "store/TextFileReading.h"
+#include "support/DesktopTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+// Six pages in URI order, their ids their positions: a home page linking to the other five.
+void AddPage(PageTable& table, const std::u16string& uri, std::function<void(PageRecord&)> set)
+{
+    auto page = std::make_unique<PageRecord>();
+    page->id = static_cast<std::int32_t>(table.size());
+    page->uri = uri;
+    page->checked = true;
+    page->statusCode = 200;
+    page->statusText = u"OK";
+    page->contentType = u"text/html";
+    page->depth = 1;
+    page->linksIn = { 0 };
+    set(*page);
+    table.InsertSorted(std::move(page));
+}
+
+void WriteCrawlResult(WebsiteSettings& website)
+{
+    PageTable table;
+    AddPage(table, u"https://example.test/", [](PageRecord& p) {
+        p.size = 1500;
+        p.title = u"Home page";
+        p.depth = 0;
+        p.linksIn = {};
+        p.linksOut = { 1, 2, 3, 4, 5 };
+    });
+    AddPage(table, u"https://example.test/about", [](PageRecord& p) {
+        p.size = 999;
+        p.title = u"About us";
+        p.linksOut = { 0 };
+    });
+    AddPage(table, u"https://example.test/missing", [](PageRecord& p) {
+        p.statusCode = 404;
+        p.statusText = u"Not Found";
+        p.size = 120;
+        p.title = u"Not \"found\"; sorry";
+    });
+    AddPage(table, u"https://example.test/old", [](PageRecord& p) {
+        p.statusCode = 301;
+        p.statusText = u"Moved Permanently";
+    });
+    AddPage(table, u"https://example.test/style.css", [](PageRecord& p) {
+        p.contentType = u"text/css";
+        p.size = 5000;
+    });
+    AddPage(table, u"https://other.test/", [](PageRecord& p) {
+        p.external = true;
+        p.statusCode = 0;
+        p.statusText.clear();
+        p.contentType.clear();
+    });
+    if (!SaveCrawlResult(table, website, false))
+        qFatal("cannot write the crawl result");
+}
+
+template <typename Widget>
+Widget* Child(const QObject& parent, const QString& name)
+{
+    auto* child = parent.findChild<Widget*>(name);
+    if (child == nullptr)
+        qFatal("no child named %s", qPrintable(name));
+    return child;
+}
+
+// Runs `act` on the modal dialog that opens next, once its event loop runs.
+void InNextModal(std::function<void(QWidget&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr)
+            qFatal("no modal dialog is open");
+        act(*dialog);
+    });
+}
+
+bool WaitIdle(const CGridDlg& window)
+{
+    return QTest::qWaitFor([&window] { return !window.Busy(); }, 20'000);
+}
+
+QTableView& Table(const CGridDlg& window) { return *Child<QTableView>(window, QStringLiteral("rows")); }
+
+QString Information(const CGridDlg& window) { return Child<QLabel>(window, QStringLiteral("information"))->text(); }
+
+void ClickButton(const CGridDlg& window, int id)
+{
+    QTest::mouseClick(Child<CStaticMenu>(window, QStringLiteral("button%1").arg(id)), Qt::LeftButton);
+}
+
+void ClickHeader(const CGridDlg& window, int section)
+{
+    QTableView& view = Table(window);
+    QHeaderView* header = view.horizontalHeader();
+    view.scrollTo(view.model()->index(0, section));
+    const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+void ClickRow(const CGridDlg& window, int row, bool twice = false)
+{
+    QTableView& view = Table(window);
+    const QPoint point = view.visualRect(view.model()->index(row, 0)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+    if (twice)
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, point);
+}
+
+QStringList Uris(const CGridDlg& window)
+{
+    QStringList uris;
+    for (const PageRecord* row : window.Model().Rows())
+        uris << ToQString(row->uri);
+    return uris;
+}
+
+QList<qint64> Sizes(const CGridDlg& window)
+{
+    QList<qint64> sizes;
+    for (const PageRecord* row : window.Model().Rows())
+        sizes << row->size;
+    return sizes;
+}
+
+// The export dialogs of the window, with the save dialog and the opening of the file answered here; the
+// CSV options dialog is the real one.
+class AnsweringExportShell : public GridExportShell {
+public:
+    AnsweringExportShell(QWidget* owner, std::filesystem::path answer)
+        : GridExportShell(owner), answer_(std::move(answer))
+    {
+    }
+    std::optional<std::filesystem::path> AskSaveFilePath(const SaveFileRequest& request) override
+    {
+        asked = request;
+        return answer_;
+    }
+    void OpenFile(const std::filesystem::path& file) override { opened = file; }
+    void ShowError(std::u16string_view text, std::u16string_view) override { error = text; }
+
+    std::optional<SaveFileRequest> asked;
+    std::filesystem::path opened;
+    std::u16string error;
+
+private:
+    std::filesystem::path answer_;
+};
+
+}  // namespace
+
+// Receives what the window hands to the system's default program.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class CGridDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        environment_ = std::make_unique<test::DesktopTestEnvironment>();
+        website_ = {};
+        website_.projectFilePath = TextFromPath(environment_->Workspace() / "example.kvel");
+        website_.NAME = u"Example";
+        website_.URI = u"https://example.test/";
+        WriteCrawlResult(website_);
+    }
+    void cleanup()
+    {
+        window_.reset();
+        table_.Clear();
+        environment_.reset();
+    }
+
+    void opensWithEveryPageOfTheCrawlResult()
+    {
+        CGridDlg& window = Open(false);
+        QAbstractItemModelTester tester(Table(window).model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.show();
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(window.windowTitle(), Text(500) + QStringLiteral(" - Example"));
+        QCOMPARE(table_.size(), std::size_t { 6 });
+        QCOMPARE(Uris(window),
+            (QStringList { "https://example.test/", "https://example.test/about", "https://example.test/missing",
+                "https://example.test/old", "https://example.test/style.css", "https://other.test/" }));
+        QCOMPARE(Table(window).model()->columnCount(), 20);
+        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
+        QVERIFY(window.isEnabled());
+        QVERIFY(window.minimumWidth() >= 770 && window.minimumHeight() == 570);
+    }
+
+    void headerClicksSortAndTheSecondClickFlips()
+    {
+        CGridDlg& window = Open();
+        ClickHeader(window, 4);  // size
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Sizes(window), (QList<qint64> { 0, 0, 120, 999, 1500, 5000 }));
+        QCOMPARE(Table(window).horizontalHeader()->sortIndicatorSection(), 4);
+
+        ClickHeader(window, 4);
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Sizes(window), (QList<qint64> { 5000, 1500, 999, 120, 0, 0 }));
+        QCOMPARE(Table(window).horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        const QStringList before = Uris(window);
+        ClickHeader(window, 19);  // the blank column sorts nothing
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window), before);
+        QVERIFY(window.Model().SortState() == (GridSortState { GridColumn::Blank, SortDirection::Ascending }));
+    }
+
+    void toggleClicksFilterAndResetTurnsThemOn()
+    {
+        CGridDlg& window = Open();
+        ClickButton(window, 1009);  // external pages off
+        QVERIFY(WaitIdle(window));
+        QVERIFY(!Child<CStaticMenu>(window, QStringLiteral("button1009"))->IsOn());
+        QCOMPARE(Uris(window).size(), 5);
+        QVERIFY(!Uris(window).contains(QStringLiteral("https://other.test/")));
+
+        ClickButton(window, 1010);  // status below 300 off
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window), (QStringList { "https://example.test/missing", "https://example.test/old" }));
+
+        ClickButton(window, 1018);  // reset
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window).size(), 6);
+        QVERIFY(Child<CStaticMenu>(window, QStringLiteral("button1009"))->IsOn());
+        QVERIFY(Child<CStaticMenu>(window, QStringLiteral("button1010"))->IsOn());
+    }
+
+    void searchThroughTheDialogFiltersUntilClosed()
+    {
+        CGridDlg& window = Open();
+        InNextModal([](QWidget& dialog) {
+            QTest::keyClicks(Child<QLineEdit>(dialog, QStringLiteral("uri")), QStringLiteral("ABOUT"));
+            QTest::mouseClick(Child<QAbstractButton>(dialog, QStringLiteral("ok")), Qt::LeftButton);
+        });
+        ClickButton(window, 1016);
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window), QStringList { "https://example.test/about" });
+        QCOMPARE(Information(window), Text(535) + QStringLiteral(" ABOUT"));
+
+        ClickButton(window, 1017);  // close search
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window).size(), 6);
+        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
+    }
+
+    void linksInNeedsASelectedRow()
+    {
+        CGridDlg& window = Open();
+        QString shownText;
+        QString shownCaption;
+        InNextModal([&](QWidget& dialog) {
+            auto& box = dynamic_cast<QMessageBox&>(dialog);
+            shownText = box.text();
+            shownCaption = box.windowTitle();
+            box.accept();
+        });
+        ClickButton(window, 1019);
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(shownText, Text(553));
+        QCOMPARE(shownCaption, Text(552));
+        QCOMPARE(Uris(window).size(), 6);
+        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
+
+        ClickRow(window, 1);  // about, which the home page links to
+        ClickButton(window, 1019);
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window), QStringList { "https://example.test/" });
+        QCOMPARE(Information(window), Text(550) + QStringLiteral(" https://example.test/about"));
+    }
+
+    void doubleClickAndContextMenuUseTheSelectedRow()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        CGridDlg& window = Open();
+        ClickRow(window, 1, true);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened, QList<QUrl> { QUrl(QStringLiteral("https://example.test/about")) });
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QStringList items;
+        QTimer::singleShot(0, [&items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                qFatal("no context menu is open");
+            for (QAction* action : menu->actions())
+                items << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("copy uri")));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTableView& view = Table(window);
+        emit view.customContextMenuRequested(view.visualRect(view.model()->index(1, 0)).center());
+        QCOMPARE(items,
+            (QStringList { "copy uri", "-", "open uri", "-", "linkin", "linkout", "search", "-", "close search" }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.test/about"));
+    }
+
+    void csvExportWritesTheShownRowsInTheirOrder()
+    {
+        CGridDlg& window = Open();
+        const std::filesystem::path file = environment_->Workspace() / "rows.csv";
+        auto shell = std::make_unique<AnsweringExportShell>(&window, file);
+        AnsweringExportShell& answers = *shell;
+        window.SetExportShell(std::move(shell));
+        ClickButton(window, 1009);  // external off
+        QVERIFY(WaitIdle(window));
+        ClickButton(window, 1010);  // below 300 off: the 404 and the 301 stay
+        QVERIFY(WaitIdle(window));
+        ClickHeader(window, 4);  // by size
+        QVERIFY(WaitIdle(window));
+
+        InNextModal([](QWidget& dialog) {
+            auto* semicolon = Child<QCheckBox>(dialog, QStringLiteral("semicolon"));
+            QTest::mouseClick(semicolon, Qt::LeftButton, {}, QPoint(6, semicolon->height() / 2));
+            auto* charsets = Child<QComboBox>(dialog, QStringLiteral("charset"));
+            charsets->setCurrentIndex(charsets->findText(QStringLiteral("utf-8")));
+            QTest::mouseClick(Child<QAbstractButton>(dialog, QStringLiteral("ok")), Qt::LeftButton);
+        });
+        ClickButton(window, 1023);
+        QVERIFY(answers.asked.has_value());
+        QCOMPARE(ToQString(answers.asked->defaultFileName), QStringLiteral("export.csv"));
+        QVERIFY(answers.opened == file);
+        QVERIFY(answers.error.empty());
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string written { std::istreambuf_iterator<char>(in), {} };
+        const std::string expected = "\xEF\xBB\xBF"
+                                     "ID;URI;Statuscode;Status-Text;Title;Content-Type;Charset;Size;Description;"
+                                     "Keywords;Link-Depth;Links-In;Links-Out;META-Redirect;META-Robots;Canonical;"
+                                     "Checksum\r\n"
+                                     "1;https://example.test/old;301;Moved Permanently;;text/html;;0;;;1;1;0;;;;\r\n"
+                                     "2;https://example.test/missing;404;Not Found;\"Not \"\"found\"\"; sorry\";"
+                                     "text/html;;120;;;1;1;0;;;;\r\n";
+        QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(expected));
+
+        ProfileFile config;
+        config.Load(environment_->Application().paths.configFile);
+        QCOMPARE(ToQString(config.GetText(u"CONFIG", u"CSVDEL")), QStringLiteral(";"));
+        QCOMPARE(ToQString(config.GetText(u"CONFIG", u"CSVCHARSET")), QStringLiteral("utf-8"));
+    }
+
+    void closingStoresWidthsAndPlacementAndReleasesTheTable()
+    {
+        CGridDlg& first = Open();
+        const int defaultWidth = Table(first).horizontalHeader()->sectionSize(4);
+        Table(first).horizontalHeader()->resizeSection(0, 333);
+        Table(first).horizontalHeader()->resizeSection(4, 40);  // too narrow to be taken back
+        first.setGeometry(40, 30, 1000, 640);
+        QTest::keyClick(&first, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&first] { return !first.isVisible(); }, 20'000));
+        QVERIFY(table_.empty());
+
+        ProfileFile config;
+        config.Load(environment_->Application().paths.configFile);
+        QCOMPARE(config.GetInt(u"GRID", u"C1", 0), 333);
+        QCOMPARE(config.GetInt(u"GRID", u"C5", 0), 40);
+        QCOMPARE(config.GetInt(u"GRID", u"LEFT", 0), 40);
+        QCOMPARE(config.GetInt(u"GRID", u"BOTTOM", 0), 670);
+
+        CGridDlg& second = Open();
+        QCOMPARE(Table(second).horizontalHeader()->sectionSize(0), 333);
+        QCOMPARE(Table(second).horizontalHeader()->sectionSize(4), defaultWidth);
+        QCOMPARE(second.geometry(), QRect(40, 30, 1000, 640));
+    }
+
+private:
+    // A fresh window over the test's table, shown and loaded unless asked otherwise.
+    CGridDlg& Open(bool show = true)
+    {
+        window_ = std::make_unique<CGridDlg>(nullptr, website_, environment_->Application(), table_);
+        if (show) {
+            window_->show();
+            if (!WaitIdle(*window_))
+                qFatal("the grid did not load");
+        }
+        return *window_;
+    }
+
+    std::unique_ptr<test::DesktopTestEnvironment> environment_;
+    WebsiteSettings website_;
+    PageTable table_;
+    std::unique_ptr<CGridDlg> window_;
+};
+
+QTEST_MAIN(CGridDlgTest)
+#include "CGridDlgTest.moc"
