@@ -1,0 +1,69 @@
+#include "desktop/CEditWebsite.h"
+
+#include "desktop/DialogLook.h"
+#include "desktop/QtText.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+namespace {
+
+// Wide enough that a long start URI shows whole.
+constexpr int kFieldChars = 64;
+constexpr int kHintGap = 10;
+
+}  // namespace
+
+CEditWebsite::CEditWebsite(const WebsiteDialogState& initial, QWidget* owner)
+    : QDialog(owner)
+    , state_(initial)
+    , name_(new QLineEdit(ToQString(initial.name), this))
+    , uri_(new QLineEdit(ToQString(initial.uri), this))
+{
+    const auto& texts = kWebsiteDialogTexts;
+    QVBoxLayout* column = SetUpSettingDialog(*this, Text(texts.title), Text(texts.heading));
+    name_->setObjectName(QStringLiteral("name"));
+    uri_->setObjectName(QStringLiteral("uri"));
+    uri_->setMinimumWidth(uri_->fontMetrics().averageCharWidth() * kFieldChars);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(12);
+    fields->setVerticalSpacing(4);
+    int row = 0;
+    const auto addField = [&](int label, QLineEdit* field, int hint) {
+        auto* caption = new QLabel(Text(label), this);
+        caption->setBuddy(field);
+        fields->addWidget(caption, row, 0);
+        fields->addWidget(field, row++, 1);
+        fields->addWidget(MakeHintLabel(Text(hint), this), row++, 1);
+    };
+    addField(texts.nameLabel, name_, texts.nameHint);
+    fields->setRowMinimumHeight(row++, kHintGap);
+    addField(texts.uriLabel, uri_, texts.uriHint);
+    column->addLayout(fields);
+
+    const OkCancelButtons buttons = AddOkCancelRow(*this, *column, Text(texts.ok), Text(texts.cancel));
+    connect(buttons.ok, &QPushButton::clicked, this, &CEditWebsite::Accept);
+    FitToContent(*this, Resizing::Fixed);
+}
+
+std::optional<WebsiteDialogState> CEditWebsite::Run(QWidget* owner, const WebsiteDialogState& initial)
+{
+    CEditWebsite dialog(initial, owner);
+    return ResultOfModal(dialog);
+}
+
+void CEditWebsite::Accept()
+{
+    state_.name = FromQString(name_->text());
+    state_.uri = FromQString(uri_->text());
+    AcceptWebsiteDialog(state_);
+    uri_->setText(ToQString(state_.uri));
+    accept();
+}
+
+}  // namespace corvane
