@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -84,13 +86,24 @@ CWorkDlg::CWorkDlg(WebsiteSettings& website, const ApplicationState& application
     statistics_->setObjectName(QStringLiteral("statistics"));
     SetUpCrawlList(*statistics_);
     statistics_->setModel(&statisticsModel_);
+    // Both columns are three Start buttons wide; a label that needs more in the list's font gets it and
+    // the list grows with it, so that no label is cut short.
     const int statisticsColumn = 3 * start_->width() + 2;
-    statistics_->horizontalHeader()->resizeSection(0, statisticsColumn);
-    statistics_->horizontalHeader()->resizeSection(1, statisticsColumn);
+    QHeaderView& statisticsColumns = *statistics_->horizontalHeader();
+    statistics_->resizeColumnToContents(0);
+    statisticsColumns.resizeSection(0, std::max(statisticsColumn, statisticsColumns.sectionSize(0)));
+    statisticsColumns.resizeSection(1, statisticsColumn);
+    statisticsWidth_ = statisticsColumns.length() + 2 * statistics_->frameWidth();
 
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
+    // A flat bar: styles such as Fusion draw the bar with gradients and stripes that take a millisecond
+    // or more and are rasterised on Qt's painting threads, which the window then waits for while the
+    // crawl's threads hold the cores; and the bar repaints at once whenever its value changes.
+    progress_->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid %1; background: palette(base); }"
+                                            "QProgressBar::chunk { background: palette(highlight); }")
+                                 .arg(kSeparatorColor.name()));
     progress_->setValue(model_.View().Progress());
 
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -188,7 +201,7 @@ void CWorkDlg::SaveWindowState()
 
 CWorkDlgLayout CWorkDlg::CurrentLayout() const
 {
-    return LayOutCrawlWindow(size(), start_->size(), close_->size(), progress_->sizeHint().height());
+    return LayOutCrawlWindow(size(), start_->size(), close_->size(), progress_->sizeHint().height(), statisticsWidth_);
 }
 
 void CWorkDlg::resizeEvent(QResizeEvent* event)

@@ -67,6 +67,7 @@ private:
     QTableView* statistics_ = nullptr;
     QTableView* workers_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    int statisticsWidth_ = 0;  // what the statistics list's columns need
     QTimer refreshTimer_;
 };
 

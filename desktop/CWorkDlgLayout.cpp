@@ -1,13 +1,15 @@
 #include "desktop/CWorkDlgLayout.h"
 
+#include <algorithm>
+
 namespace corvane {
 
-CWorkDlgLayout LayOutCrawlWindow(QSize client, QSize button, QSize close, int progressHeight)
+CWorkDlgLayout LayOutCrawlWindow(QSize client, QSize button, QSize close, int progressHeight, int statisticsNeeds)
 {
     const int width = client.width();
     const int rowTop = client.height() - progressHeight - button.height();
     const int listHeight = rowTop - 1;
-    const int statisticsWidth = (button.width() + 9) * 6;
+    const int statisticsWidth = std::max((button.width() + 9) * 6, statisticsNeeds);
     const int step = button.width() + 1;
 
     CWorkDlgLayout layout;

@@ -24,7 +24,8 @@ struct CWorkDlgLayout {
 };
 
 // `client` is the window's client size, `button` the size of the Start button (Stop and Reset share
-// it), `close` the Close button's size and `progressHeight` the progress bar's height.
-CWorkDlgLayout LayOutCrawlWindow(QSize client, QSize button, QSize close, int progressHeight);
+// it), `close` the Close button's size and `progressHeight` the progress bar's height. The statistics
+// list is six times the button's width and 9 pixels more, or `statisticsNeeds` when that is wider.
+CWorkDlgLayout LayOutCrawlWindow(QSize client, QSize button, QSize close, int progressHeight, int statisticsNeeds);
 
 }  // namespace corvane

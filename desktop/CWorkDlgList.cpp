@@ -84,6 +84,8 @@ void SetUpCrawlList(QTableView& list)
     list.setWordWrap(false);
     list.setCornerButtonEnabled(false);
     list.setIconSize(QSize(kIconSize, kIconSize));
+    // The lists only show the crawl: the keys belong to the window (Escape), and no focus frame sits on a cell.
+    list.setFocusPolicy(Qt::NoFocus);
     list.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     QHeaderView& rows = *list.verticalHeader();

@@ -36,8 +36,8 @@ private:
     Qt::Alignment valueAlignment_;
 };
 
-// Grid lines, whole rows selected, no editing, the small list font, rows as high as a line of it or an
-// image-list icon, columns the user can resize.
+// Grid lines, whole rows selected, no editing, no keyboard focus, the small list font, rows as high as a
+// line of it or an image-list icon, columns the user can resize.
 void SetUpCrawlList(QTableView& list);
 
 }  // namespace corvane

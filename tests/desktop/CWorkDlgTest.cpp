@@ -20,7 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <optional>
+#include <algorithm>
 
 using namespace corvane;
 using test::DesktopTestEnvironment;
@@ -110,10 +110,11 @@ bool StoreInWork(
     return true;
 }
 
-// Keys go where the user's keys go: to the list that has the focus, which passes them on to the window.
-void Press(const QWidget& dialog, Qt::Key key)
+// Keys go where the user's keys go: to the widget with the focus, or else to the window.
+void Press(QWidget& dialog, Qt::Key key)
 {
-    QTest::keyClick(List(dialog, "workers"), key);
+    QWidget* focus = dialog.focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &dialog, key);
 }
 
 }  // namespace
@@ -305,6 +306,10 @@ void CWorkDlgTest::layoutFollowsTheWindowSize()
     const QRect stop = Button(dialog, CWorkDlg::kStop)->geometry();
     const QRect reset = Button(dialog, CWorkDlg::kReset)->geometry();
 
+    // Six Start buttons and 9 pixels each wide, unless the labels need more in the list's font.
+    QHeaderView* statisticsColumns = statistics->horizontalHeader();
+    const int statisticsWidth
+        = std::max((start.width() + 9) * 6, statisticsColumns->length() + 2 * statistics->frameWidth());
     dialog.resize(400, 300);
     QCOMPARE(dialog.size(), QSize(770, 570));
     for (const QSize size : { QSize(1000, 700), QSize(770, 570) }) {
@@ -319,7 +324,7 @@ void CWorkDlgTest::layoutFollowsTheWindowSize()
         QCOMPARE(Button(dialog, CWorkDlg::kReset)->x(), buttons.right() + 2 + stop.width() + 1);
         QCOMPARE(close.right(), size.width() - 1);
         QCOMPARE(close.y(), buttons.y());
-        QCOMPARE(statistics->geometry(), QRect(0, 0, (start.width() + 9) * 6, buttons.y() - 1));
+        QCOMPARE(statistics->geometry(), QRect(0, 0, statisticsWidth, buttons.y() - 1));
         QCOMPARE(workers->geometry(),
             QRect(statistics->width() + 1, 0, size.width() - statistics->width() - 1, buttons.y() - 1));
     }
@@ -327,8 +332,10 @@ void CWorkDlgTest::layoutFollowsTheWindowSize()
     QCOMPARE(reset.size(), start.size());
 
     QCOMPARE(statistics->model()->rowCount(), 17);
-    QCOMPARE(statistics->horizontalHeader()->sectionSize(0), 3 * start.width() + 2);
-    QCOMPARE(statistics->horizontalHeader()->sectionSize(1), 3 * start.width() + 2);
+    QVERIFY(statisticsColumns->sectionSize(0) >= 3 * start.width() + 2);
+    const QAbstractItemView* statisticsView = statistics;
+    QVERIFY(statisticsColumns->sectionSize(0) >= statisticsView->sizeHintForColumn(0));  // no label cut short
+    QCOMPARE(statisticsColumns->sectionSize(1), 3 * start.width() + 2);
     QCOMPARE(Cell(statistics, 0, 0), QStringLiteral("Addresses found"));
     const auto alignment = statistics->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     QVERIFY(alignment & Qt::AlignRight);
