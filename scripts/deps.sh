@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only when one is missing.
-# Usage: scripts/deps.sh [core|bench|desktop|render|pictures]...   (core is always included)
+# Usage: scripts/deps.sh [core|bench|desktop|render|pictures|screenshots]...   (core is always included)
 set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
@@ -11,6 +11,8 @@ desktop=(qt6-base-dev qt6-webengine-dev)
 render=(chromium python3)
 # scripts/make-pictures.sh: the numbered pictures, drawn from the Tango icon theme.
 pictures=(tango-icon-theme librsvg2-bin python3 python3-pil fontconfig)
+# scripts/screenshots.sh: the desktop windows under a virtual X server, pictures made smaller.
+screenshots=(xvfb xauth optipng)
 
 wanted=("${core[@]}")
 for group in "$@"; do
@@ -20,6 +22,7 @@ for group in "$@"; do
         desktop) wanted+=("${desktop[@]}") ;;
         render) wanted+=("${render[@]}") ;;
         pictures) wanted+=("${pictures[@]}") ;;
+        screenshots) wanted+=("${screenshots[@]}") ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
