@@ -1,0 +1,303 @@
+// The main window through its real widgets: page buttons, clicks in the web view that reach the command
+// dispatcher, pages that try to start commands by themselves, very large pages, placement, a second start.
+#include "desktop/CMainDlg.h"
+#include "desktop/CStaticMenu.h"
+#include "desktop/PageScheme.h"
+#include "desktop/PageView.h"
+#include "desktop/SingleInstance.h"
+#include "report/PageTemplates.h"
+#include "store/ProfileFile.h"
+#include "support/DesktopTestEnvironment.h"
+#include "support/ModalAnswer.h"
+#include "support/UrlCatcher.h"
+
+#include <QWebEngineFindTextResult>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+constexpr int kPageTimeoutMs = 60000;
+
+// Pages must not reach the update server of the maker: a port on loopback that refuses at once.
+void WriteTestConfig(const std::filesystem::path& configFile)
+{
+    ProfileFile config;
+    config.Load(configFile);
+    config.SetText(u"CONFIG", u"UPDATESERVER", u"http://127.0.0.1:9");
+    config.Save(configFile);
+}
+
+StartUpOptions OptionsFor(const DesktopTestEnvironment& environment)
+{
+    return {std::filesystem::path(CORVANE_SOURCE_DIR), environment.Workspace().Path()};
+}
+
+bool WaitForPage(CMainDlg& window)
+{
+    QSignalSpy shown(&window.View(), &PageView::PageShown);
+    return shown.wait(kPageTimeoutMs) && shown.first().first().toBool();
+}
+
+// Shows `html` and waits until it is loaded.
+bool Show(CMainDlg& window, std::u16string_view html)
+{
+    QSignalSpy shown(&window.View(), &PageView::PageShown);
+    window.ShowHtml(html);
+    return shown.wait(kPageTimeoutMs);
+}
+
+// Clicks the middle of the shown page until `clicked` holds: a page that has just loaded may not be
+// painted yet, and a click on a page that is not painted yet hits nothing.
+template <typename Condition>
+bool ClickPageUntil(CMainDlg& window, Condition clicked)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kPageTimeoutMs) {
+        QTest::mouseClick(window.View().focusProxy(), Qt::LeftButton, {}, window.View().rect().center());
+        for (int waited = 0; waited < 1000 && !clicked(); waited += 50)
+            QTest::qWait(50);
+        if (clicked())
+            return true;
+    }
+    return false;
+}
+
+QString ButtonStates(CMainDlg& window)
+{
+    QString states;
+    for (const PageButtonId id : {kWebsiteListButton, kReportListButton, kAboutButton})
+        states += window.Button(id).isEnabled() ? u'1' : u'0';
+    return states;
+}
+
+}  // namespace
+
+class CMainDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        environment_ = std::make_unique<DesktopTestEnvironment>();
+        WriteTestConfig(environment_->Application().paths.configFile);
+        catcher_ = std::make_unique<UrlCatcher>();
+    }
+
+    void cleanup()
+    {
+        catcher_.reset();
+        environment_.reset();
+    }
+
+    void opensOnTheWebsiteListPageAndThePageButtonsSwitchPages()
+    {
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        QVERIFY(window.View().LoadingPageShown());
+        QCOMPARE(ButtonStates(window), QStringLiteral("011"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vardel Corvane 1.21"));
+        QCOMPARE(window.View().geometry().top(), window.Button(kWebsiteListButton).height() + 1);
+
+        const struct {
+            PageButtonId button;
+            QString states;
+        } clicks[] = {{kAboutButton, QStringLiteral("110")}, {kReportListButton, QStringLiteral("101")},
+                      {kWebsiteListButton, QStringLiteral("011")}};
+        for (const auto& click : clicks) {
+            QSignalSpy shown(&window.View(), &PageView::PageShown);
+            QTest::mouseClick(&window.Button(click.button), Qt::LeftButton);
+            QCOMPARE(ButtonStates(window), click.states);
+            QVERIFY(shown.wait(kPageTimeoutMs));
+        }
+        // A disabled page button sends nothing.
+        QSignalSpy commands(&window.Button(kWebsiteListButton), &CStaticMenu::Command);
+        QTest::mouseClick(&window.Button(kWebsiteListButton), Qt::LeftButton);
+        QCOMPARE(commands.count(), 0);
+    }
+
+    void clickedLinksReachTheDispatcher()
+    {
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        QSignalSpy dispatched(&window, &CMainDlg::LinkDispatched);
+
+        // The first link of the website list page, activated from the keyboard, opens the website dialog.
+        {
+            ModalAnswer answer(ModalAnswer::Answer::Reject);
+            window.View().setFocus();
+            QTest::keyClick(window.View().focusProxy(), Qt::Key_Tab);
+            QTest::keyClick(window.View().focusProxy(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!answer.Seen().isEmpty(), kPageTimeoutMs);
+            QVERIFY(answer.Seen().first().startsWith(QStringLiteral("corvane::CEditWebsite|")));
+        }
+        QCOMPARE(dispatched.count(), 1);
+        QCOMPARE(dispatched.first().first().toUrl(), QUrl(QStringLiteral("http://corvane.invalid/addwebsite")));
+
+        // A mouse click on a command link runs the command: the about page disables its button.
+        const std::u16string_view linkPage =
+            u"<html><body style='margin:0'><a href='http://corvane.invalid/closedetails' "
+            u"style='display:block;width:100vw;height:100vh'>list</a></body></html>";
+        QVERIFY(window.Button(kWebsiteListButton).isEnabled() == false);
+        QTest::mouseClick(&window.Button(kAboutButton), Qt::LeftButton);
+        QVERIFY(Show(window, linkPage));
+        QSignalSpy listShown(&window.View(), &PageView::PageShown);
+        QVERIFY(ClickPageUntil(window, [&] { return dispatched.count() == 2; }));
+        QCOMPARE(ButtonStates(window), QStringLiteral("011"));
+        QTRY_VERIFY_WITH_TIMEOUT(!listShown.isEmpty(), kPageTimeoutMs);
+
+        // Any other link goes to the system's browser, and stays out of the view.
+        QVERIFY(Show(window, u"<html><body style='margin:0'><a href='https://example.org/a?b=1' "
+                             u"style='display:block;width:100vw;height:100vh'>out</a></body></html>"));
+        const QUrl shown = window.View().url();
+        QVERIFY(ClickPageUntil(window, [&] { return catcher_->opened.size() == 1; }));
+        QCOMPARE(catcher_->opened.first(), QUrl(QStringLiteral("https://example.org/a?b=1")));
+        QCOMPARE(window.View().url(), shown);
+    }
+
+    void pagesCannotStartCommandsByThemselves_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("meta refresh") << QStringLiteral(
+            "<html><head><meta http-equiv='refresh' content='0;url=http://corvane.invalid/addwebsite'></head></html>");
+        QTest::newRow("script") << QStringLiteral(
+            "<html><body><script>location.href='http://corvane.invalid/addwebsite'</script></body></html>");
+        QTest::newRow("iframe") << QStringLiteral(
+            "<html><body><iframe src='http://corvane.invalid/addwebsite'></iframe></body></html>");
+        QTest::newRow("refresh to an outside page") << QStringLiteral(
+            "<html><head><meta http-equiv='refresh' content='0;url=https://example.org/'></head></html>");
+        QTest::newRow("javascript link clicked") << QStringLiteral(
+            "<html><body style='margin:0'><a href='javascript:location.href=\"http://corvane.invalid/addwebsite\"' "
+            "style='display:block;width:100vw;height:100vh'>x</a></body></html>");
+    }
+
+    void pagesCannotStartCommandsByThemselves()
+    {
+        QFETCH(QString, html);
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        ModalAnswer answer(ModalAnswer::Answer::Reject);
+        QSignalSpy dispatched(&window, &CMainDlg::LinkDispatched);
+
+        QVERIFY(Show(window, std::u16string_view(reinterpret_cast<const char16_t*>(html.utf16()), html.size())));
+        const QUrl page = window.View().url();
+        QTest::mouseClick(window.View().focusProxy(), Qt::LeftButton, {}, window.View().rect().center());
+        ProcessEventsFor(1500);
+
+        QVERIFY(answer.Seen().isEmpty());
+        QVERIFY(catcher_->opened.isEmpty());
+        QCOMPARE(window.View().url(), page);
+        // Only the clicked javascript: link reached the dispatcher, which handed nothing to the system.
+        QVERIFY(dispatched.count() <= 1);
+        for (const QList<QVariant>& call : dispatched)
+            QCOMPARE(call.first().toUrl().scheme(), QStringLiteral("javascript"));
+    }
+
+    void showsPagesOfManyMegabytes()
+    {
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        // Shaped like the full internal list of a crawl of 100,000 pages, about 45 MB. The table is not
+        // laid out (the engine needs minutes for that here): this is about getting the text into the view.
+        std::u16string html = u"<!DOCTYPE html><html><head>" + HeadBlock(window.Session().ProgramFolderText()) +
+                              u"<title>big</title></head><body><table class=\"tab\" style=\"display:none\">\n";
+        const std::u16string row = u"<tr><td style=\"width:10%;\">200 OK</td><td style=\"width:20%;\">text/html</td>"
+                                   u"<td style=\"width:10%;\">12.345</td><td style=\"width:5%;\">3</td>"
+                                   u"<td style=\"width:55%;\"><a href=\"https://example.org/some/path/of/a/page-0.html\">"
+                                   u"https://example.org/some/path/of/a/page-0.html</a></td></tr>\n";
+        while (html.size() < 45'000'000)
+            html += row;
+        html += u"</table><p>END-OF-PAGE</p></body></html>";
+        QVERIFY(Show(window, html));
+        QCOMPARE(window.View().title(), QStringLiteral("big"));
+        bool found = false;
+        bool answered = false;
+        window.View().page()->findText(QStringLiteral("END-OF-PAGE"), {}, [&](const QWebEngineFindTextResult& result) {
+            found = result.numberOfMatches() == 1;
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, kPageTimeoutMs);
+        QVERIFY(found);
+    }
+
+    void placementIsSavedAndRestored()
+    {
+        const QRect placed(40, 30, 900, 640);
+        {
+            CMainDlg window;
+            QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+            window.setGeometry(placed);
+            window.close();
+        }
+        const ProfileFile config = [&] {
+            ProfileFile file;
+            file.Load(environment_->Application().paths.configFile);
+            return file;
+        }();
+        QCOMPARE(config.GetInt(u"WINDOW", u"LEFT", 0), 40);
+        QCOMPARE(config.GetInt(u"WINDOW", u"BOTTOM", 0), 670);
+        CMainDlg reopened;
+        QVERIFY(reopened.Open(OptionsFor(*environment_)).proceed);
+        QCOMPARE(reopened.geometry(), placed);
+        // Smaller than the minimum is refused.
+        reopened.resize(300, 200);
+        QCOMPARE(reopened.size(), QSize(770, 570));
+    }
+
+    void secondStartBringsTheFirstToTheFront()
+    {
+        const QString name = QStringLiteral("corvane-test-%1").arg(::getpid());
+        SingleInstance first(name);
+        QVERIFY(first.Acquire());
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        connect(&first, &SingleInstance::ShowRequested, &window, &CMainDlg::BringToFront);
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+
+        SingleInstance second(name);
+        QVERIFY(!second.Acquire());
+        QSignalSpy shown(&first, &SingleInstance::ShowRequested);
+        QVERIFY(second.NotifyRunning());
+        QVERIFY(shown.wait(5000));
+        QTRY_VERIFY(!window.isMinimized());
+        QVERIFY(window.isVisible());
+    }
+
+    void missingLanguageFileEndsWithTheCriticalError()
+    {
+        TempFolder program;
+        std::filesystem::create_directories(program / "res");
+        ModalAnswer answer(ModalAnswer::Answer::Accept);
+        CMainDlg window;
+        const StartUpResult result = window.Open({program.Path(), environment_->Workspace().Path()});
+        QVERIFY(!result.proceed);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(answer.Seen(), QStringList{QStringLiteral("QMessageBox|Critical Error")});
+        QVERIFY(!window.isVisible());
+    }
+
+private:
+    std::unique_ptr<DesktopTestEnvironment> environment_;
+    std::unique_ptr<UrlCatcher> catcher_;
+};
+
+int main(int argc, char** argv)
+{
+    RegisterPageScheme();
+    QApplication application(argc, argv);
+    CMainDlgTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CMainDlgTest.moc"
