@@ -107,6 +107,7 @@ public:
         Grab(window_, "about");
         ShowPage([this] { window_.Dispatcher().ShowDetailsPage(shop_); });
         Grab(window_, "website-details");
+        GrabFurtherDown("website-details-further-down");
         SettingDialogs();
         Crawl();
         Reports();
@@ -131,6 +132,13 @@ private:
     void Grab(const QWidget& window, const char* what)
     {
         Require(grabber_.Grab(window, QString::fromLatin1(what)), "a picture could not be saved");
+    }
+
+    // The page shown, one screen further down.
+    void GrabFurtherDown(const char* what)
+    {
+        QTest::keyClick(window_.View().focusProxy(), Qt::Key_PageDown);
+        Grab(window_, what);
     }
 
     // Shows `dialog` without a modal loop, centred over `owner`, takes its picture and closes it.
@@ -189,8 +197,7 @@ private:
         ShowPage([this] { window_.Dispatcher().ShowWebsiteListPage(); });
         Dispatch(u"reportwebsite?" + ShopIndex());
         Grab(window_, "main-report");
-        QTest::keyClick(window_.View().focusProxy(), Qt::Key_PageDown);
-        Grab(window_, "main-report-further-down");
+        GrabFurtherDown("main-report-further-down");
         Dispatch(u"reportbrokenlinks");
         Grab(window_, "broken-links");
         Dispatch(u"reportanchors");
