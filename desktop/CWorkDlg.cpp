@@ -98,9 +98,9 @@ CWorkDlg::CWorkDlg(WebsiteSettings& website, const ApplicationState& application
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
-    // A flat bar: styles such as Fusion draw the bar with gradients and stripes that take a millisecond
-    // or more and are rasterised on Qt's painting threads, which the window then waits for while the
-    // crawl's threads hold the cores; and the bar repaints at once whenever its value changes.
+    // A flat bar. The bar repaints at once at every new value, and styles such as Fusion draw it with
+    // gradients and stripes that cost a millisecond or more, rasterised on Qt's painting threads, which
+    // the window then waits for while the crawl's threads hold the cores.
     progress_->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid %1; background: palette(base); }"
                                             "QProgressBar::chunk { background: palette(highlight); }")
                                  .arg(kSeparatorColor.name()));
@@ -132,8 +132,6 @@ CStaticMenu* CWorkDlg::MakeButton(Command id, int normal, int hover, int disable
     button->LoadBitmaps(normal, hover, disabled);
     if (button->sizeHint().isEmpty())
         button->setFixedSize(fallback);
-    else
-        button->resize(button->sizeHint());
     connect(button, &CStaticMenu::Command, this, &CWorkDlg::OnCommand);
     return button;
 }
