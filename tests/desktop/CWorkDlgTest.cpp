@@ -64,7 +64,7 @@ QStringList Column(const QTableView* list, int column)
     return texts;
 }
 
-// Which of Start, Stop, Reset and Close can be clicked, as "SRC" letters: "S--" is Start alone.
+// Which of Start, Stop, Reset and Close can be clicked, in that order: "+---" is Start alone.
 QString Enabled(const QWidget& dialog)
 {
     QString state;
