@@ -13,8 +13,11 @@
 #include "store/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPainter>
 #include <QUrl>
 
@@ -61,6 +64,7 @@ StartUpResult CMainDlg::Open(const StartUpOptions& options)
     SetResourceFolder(paths.ResourceFolder());
     session_.languageDisplayName = std::u16string(LanguageDisplayName(session_.application.configuration.language));
 
+    InstallQtTranslation();
     setWindowIcon(ProgramIcon());
     RestorePlacement();
     setWindowTitle(ToQString(MainWindowTitle(session_.application.configuration.language)));
@@ -75,6 +79,18 @@ StartUpResult CMainDlg::Open(const StartUpOptions& options)
     network_ = std::make_unique<StartUpNetwork>(session_.application,
                                                 [this](const UpdateInfo& info) { OnUpdateAnswer(info); });
     return started;
+}
+
+void CMainDlg::InstallQtTranslation()
+{
+    // Qt's own texts (Yes and No of the message boxes, the file and print dialogs) in the language of the
+    // program; English needs none.
+    if (session_.application.configuration.language != UiLanguage::German)
+        return;
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts_.get());
 }
 
 void CMainDlg::OnUpdateAnswer(const UpdateInfo& info)

@@ -8,6 +8,7 @@
 #include "ui/CommandDispatcher.h"
 #include "ui/ProgramSession.h"
 
+#include <QTranslator>
 #include <QWidget>
 
 #include <array>
@@ -63,12 +64,14 @@ private:
     void OnCommand(int id);
     void OpenHelp();
     void OnUpdateAnswer(const UpdateInfo& info);
+    void InstallQtTranslation();
     int BarHeight() const;
 
     ProgramSession session_;
     std::unique_ptr<QtShell> shell_;
     std::unique_ptr<CommandDispatcher> dispatcher_;
     std::unique_ptr<StartUpNetwork> network_;
+    std::unique_ptr<QTranslator> qtTexts_;
     PageView* view_ = nullptr;
     std::array<CStaticMenu*, 5> buttons_{};
 };

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
-      libbenchmark-dev libcpp-httplib-dev)
+      libbenchmark-dev libcpp-httplib-dev ccache)
 bench=(nginx hyperfine wget python3 time)
-desktop=(qt6-base-dev qt6-webengine-dev)
+desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n)
 # bench/render_pages.sh: screenshots of the report pages.
 render=(chromium python3)
 # scripts/make-pictures.sh: the numbered pictures, drawn from the Tango icon theme.

@@ -339,7 +339,7 @@ def states(size, icon, role, numbers, looks, caption=None):
 PAGE = (("", "bar", "full"), ("-hover", "hover", "full"), ("-current", "current", "full"))
 PLAIN = (("", "bar", "full"), ("-hover", "hover", "full"))
 CRAWL = (("", "bar", "full"), ("-hover", "hover", "full"), ("-disabled", "bar", "disabled"))
-TOGGLE = (("", "bar", "off"), ("-hover", "hover", "full"), ("-on", "pressed", "full"))
+TOGGLE = (("", "bar", "full"), ("-hover", "hover", "full"), ("-on", "pressed", "full"))
 
 states(PAGE_BUTTON, "websites", "websites", (136, 135, 137), PAGE, (10, "page"))
 states(PAGE_BUTTON, "reports", "reports", (160, 159, 161), PAGE, (12, "page"))
