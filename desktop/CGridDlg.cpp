@@ -144,14 +144,12 @@ void CGridDlg::RestoreColumnWidths()
         view_->horizontalHeader()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
 }
 
-void CGridDlg::SavePlacementAndWidths()
+GridColumnWidths CGridDlg::ColumnWidths() const
 {
-    const std::filesystem::path& configFile = application_.paths.configFile;
-    StorePlacement(*this, configFile, kGridWindowSection);
     GridColumnWidths widths {};
     for (int column = 0; column < kGridColumnCount; ++column)
         widths[static_cast<std::size_t>(column)] = view_->horizontalHeader()->sectionSize(column);
-    WriteGridColumnWidths(configFile, widths);
+    return widths;
 }
 
 void CGridDlg::showEvent(QShowEvent* event)
@@ -358,11 +356,13 @@ void CGridDlg::done(int result)
     }
     if (Busy())
         return;  // the window is disabled; a close box pressed meanwhile waits for nothing
-    SavePlacementAndWidths();
+    StorePlacement(*this, application_.paths.configFile, kGridWindowSection);
     tableModel_->Replace([](GridModel& grid) { grid.Clear(); });
-    // Releasing a million records takes longer than a frame; it happens off this thread too.
     RunInBackground(
-        [&table = table_] {
+        [&table = table_, configFile = application_.paths.configFile, widths = ColumnWidths()] {
+            // Nineteen keys, each an atomic rewrite of config.ini, and a million records to release: both
+            // take longer than a frame.
+            WriteGridColumnWidths(configFile, widths);
             table.Clear();
             return true;
         },

@@ -10,6 +10,7 @@
 #include "model/WebsiteSettings.h"
 #include "store/StartUp.h"
 #include "ui/CsvExport.h"
+#include "ui/GridColumnWidths.h"
 #include "ui/GridModel.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ private:
     void SetUpTable();
     void LayOut();
     void RestoreColumnWidths();
-    void SavePlacementAndWidths();
+    GridColumnWidths ColumnWidths() const;
 
     template <typename Work, typename Done>
     void RunInBackground(Work work, Done done);
