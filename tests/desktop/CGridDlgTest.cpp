@@ -158,6 +158,12 @@ QList<qint64> Sizes(const CGridDlg& window)
     return sizes;
 }
 
+QByteArray ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return QByteArray::fromStdString(std::string { std::istreambuf_iterator<char>(in), {} });
+}
+
 // The export dialogs of the window, with the save dialog and the opening of the file answered here; the
 // CSV options dialog is the real one.
 class AnsweringExportShell : public GridExportShell {
@@ -171,7 +177,9 @@ public:
         asked = request;
         return answer_;
     }
+    bool AskYesNo(std::u16string_view, std::u16string_view) override { return false; }  // text sitemap
     void OpenFile(const std::filesystem::path& file) override { opened = file; }
+    void Answer(std::filesystem::path answer) { answer_ = std::move(answer); }
     void ShowError(std::u16string_view text, std::u16string_view) override { error = text; }
 
     std::optional<SaveFileRequest> asked;
@@ -220,7 +228,9 @@ private slots:
         CGridDlg& window = Open(false);
         QAbstractItemModelTester tester(Table(window).model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         window.show();
+        QVERIFY(window.Busy() && !window.isEnabled());  // loading on the worker thread
         QVERIFY(WaitIdle(window));
+        QVERIFY(window.isEnabled());
         QCOMPARE(window.windowTitle(), Text(500) + QStringLiteral(" - Example"));
         QCOMPARE(table_.size(), std::size_t { 6 });
         QCOMPARE(Uris(window),
@@ -228,8 +238,14 @@ private slots:
                 "https://example.test/old", "https://example.test/style.css", "https://other.test/" }));
         QCOMPARE(Table(window).model()->columnCount(), 20);
         QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
-        QVERIFY(window.isEnabled());
         QVERIFY(window.minimumWidth() >= 770 && window.minimumHeight() == 570);
+
+        QString toggles;
+        for (int id : { 1008, 1009, 1010, 1011, 1013, 1015, 1021 })
+            toggles += Child<CStaticMenu>(window, QStringLiteral("button%1").arg(id))->IsOn() ? u'1' : u'0';
+        QCOMPARE(toggles, QStringLiteral("1111110"));
+        QCOMPARE(Child<CStaticMenu>(window, QStringLiteral("button1016"))->Tip(), Text(627));
+        QCOMPARE(Child<CStaticMenu>(window, QStringLiteral("button1018"))->Caption(), Text(520));
     }
 
     void headerClicksSortAndTheSecondClickFlips()
@@ -369,8 +385,6 @@ private slots:
         QVERIFY(answers.opened == file);
         QVERIFY(answers.error.empty());
 
-        std::ifstream in(file, std::ios::binary);
-        const std::string written { std::istreambuf_iterator<char>(in), {} };
         const std::string expected = "\xEF\xBB\xBF"
                                      "ID;URI;Statuscode;Status-Text;Title;Content-Type;Charset;Size;Description;"
                                      "Keywords;Link-Depth;Links-In;Links-Out;META-Redirect;META-Robots;Canonical;"
@@ -378,12 +392,32 @@ private slots:
                                      "1;https://example.test/old;301;Moved Permanently;;text/html;;0;;;1;1;0;;;;\r\n"
                                      "2;https://example.test/missing;404;Not Found;\"Not \"\"found\"\"; sorry\";"
                                      "text/html;;120;;;1;1;0;;;;\r\n";
-        QCOMPARE(QByteArray::fromStdString(written), QByteArray::fromStdString(expected));
+        QCOMPARE(ReadBytes(file), QByteArray::fromStdString(expected));
 
         ProfileFile config;
         config.Load(environment_->Application().paths.configFile);
         QCOMPARE(ToQString(config.GetText(u"CONFIG", u"CSVDEL")), QStringLiteral(";"));
         QCOMPARE(ToQString(config.GetText(u"CONFIG", u"CSVCHARSET")), QStringLiteral("utf-8"));
+    }
+
+    void uriListAndSitemapExportTheShownRowsAndTheLoadedTable()
+    {
+        CGridDlg& window = Open();
+        auto shell = std::make_unique<AnsweringExportShell>(&window, environment_->Workspace() / "uris.txt");
+        AnsweringExportShell& answers = *shell;
+        window.SetExportShell(std::move(shell));
+        ClickButton(window, 1010);  // below 300 off
+        QVERIFY(WaitIdle(window));
+        ClickButton(window, 1022);
+        QCOMPARE(ReadBytes(environment_->Workspace() / "uris.txt"),
+            QByteArray("https://example.test/missing\r\nhttps://example.test/old\r\n"));
+
+        answers.Answer(environment_->Workspace() / "sitemap.txt");
+        ClickButton(window, 1024);
+        QVERIFY(answers.opened == environment_->Workspace() / "sitemap.txt");
+        // No page has a digest, so the sitemap holds the start URI alone.
+        QCOMPARE(ReadBytes(answers.opened), QByteArray("https://example.test/\r\n"));
+        QCOMPARE(table_.size(), std::size_t { 6 });
     }
 
     void closingStoresWidthsAndPlacementAndReleasesTheTable()
