@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -81,16 +82,17 @@ PageView::PageView(const std::filesystem::path& resourceFolder, std::function<vo
         menu.addAction(pageAction(QWebEnginePage::SelectAll));
         menu.exec(mapToGlobal(at));
     });
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (url() != expected_)
-            return;  // an earlier load that a newer one replaced
+    // The finished load's own address tells it from an earlier load that a newer one replaced.
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+        if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus || loading.url() != expected_)
+            return;
         if (expected_ == loadingPageUrl_) {
             loadingPageDone_ = true;
             if (pendingPage_.isValid())
                 LoadExpected(std::exchange(pendingPage_, QUrl()));
             return;
         }
-        emit PageShown(ok);
+        emit PageShown(loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
 }
 

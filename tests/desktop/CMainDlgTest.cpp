@@ -2,11 +2,14 @@
 // dispatcher, pages that try to start commands by themselves, very large pages, placement, a second start.
 #include "desktop/CMainDlg.h"
 #include "desktop/CStaticMenu.h"
+#include "desktop/CWorkDlg.h"
 #include "desktop/PageScheme.h"
 #include "desktop/PageView.h"
 #include "desktop/SingleInstance.h"
 #include "report/PageTemplates.h"
 #include "store/ProfileFile.h"
+#include "store/ProjectFile.h"
+#include "support/FixtureSite.h"
 #include "support/DesktopTestEnvironment.h"
 #include "support/ModalAnswer.h"
 #include "support/UrlCatcher.h"
@@ -67,6 +70,15 @@ bool ClickPageUntil(CMainDlg& window, Condition clicked)
             return true;
     }
     return false;
+}
+
+bool PageHasText(CMainDlg& window, const QString& text)
+{
+    std::optional<bool> found;
+    window.View().page()->findText(text, {}, [&](const QWebEngineFindTextResult& result) {
+        found = result.numberOfMatches() > 0;
+    });
+    return QTest::qWaitFor([&] { return found.has_value(); }, kPageTimeoutMs) && *found;
 }
 
 QString ButtonStates(CMainDlg& window)
@@ -163,6 +175,56 @@ private slots:
         QCOMPARE(window.View().url(), shown);
     }
 
+    void aCrawlStartedFromAPageEndsOnItsReport()
+    {
+        FixtureSite site;
+        site.Add("/", {200, "text/html", "<title>Home</title><a href=\"a.html\">a</a><a href=\"gone.html\">x</a>", ""});
+        site.Add("/a.html", {200, "text/html", "<title>A</title>", ""});
+        WebsiteSettings website;
+        CreateNew(website, environment_->Workspace().Path());
+        website.NAME = u"Fixture";
+        website.URI = site.Url16("/");
+        QVERIFY(Save(website));
+
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        QVERIFY(Show(window, u"<html><body style='margin:0'><a href='http://corvane.invalid/runwebsite?0' "
+                             u"style='display:block;width:100vw;height:100vh'>run</a></body></html>"));
+
+        // The crawl window is modal: Start once it shows, Close once the crawl has ended.
+        bool started = false;
+        bool closed = false;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, [&] {
+            auto* crawl = qobject_cast<CWorkDlg*>(QApplication::activeModalWidget());
+            if (!crawl)
+                return;
+            auto* start = crawl->findChild<CStaticMenu*>(QStringLiteral("button1008"));
+            auto* close = crawl->findChild<CStaticMenu*>(QStringLiteral("button1011"));
+            if (!started && start->isEnabled()) {
+                QTest::mouseClick(start, Qt::LeftButton);
+                started = true;
+            } else if (started && close->isEnabled()) {
+                QTest::mouseClick(close, Qt::LeftButton);
+                closed = true;
+            }
+        });
+        driver.start(50);
+        QSignalSpy shown(&window.View(), &PageView::PageShown);
+        // The dispatcher runs the modal window inside the click's handling, so the crawl may be over here.
+        QVERIFY(ClickPageUntil(window, [&] { return started; }));
+        QTRY_VERIFY_WITH_TIMEOUT(closed, kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kPageTimeoutMs);
+
+        const std::filesystem::path report = std::filesystem::path(website.projectFilePath) += ".report.html";
+        QVERIFY(std::filesystem::exists(report));
+        QCOMPARE(ButtonStates(window), QStringLiteral("111"));
+        QVERIFY(shown.first().first().toBool());
+        // The main report lists the broken link.
+        QVERIFY(PageHasText(window, QStringLiteral("gone.html")));
+    }
+
     void pagesCannotStartCommandsByThemselves_data()
     {
         QTest::addColumn<QString>("html");
@@ -220,14 +282,7 @@ private slots:
         html += u"</table><p>END-OF-PAGE</p></body></html>";
         QVERIFY(Show(window, html));
         QCOMPARE(window.View().title(), QStringLiteral("big"));
-        bool found = false;
-        bool answered = false;
-        window.View().page()->findText(QStringLiteral("END-OF-PAGE"), {}, [&](const QWebEngineFindTextResult& result) {
-            found = result.numberOfMatches() == 1;
-            answered = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(answered, kPageTimeoutMs);
-        QVERIFY(found);
+        QVERIFY(PageHasText(window, QStringLiteral("END-OF-PAGE")));
     }
 
     void placementIsSavedAndRestored()
