@@ -9,6 +9,7 @@
 #include "store/ProfileFile.h"
 #include "store/TextFileReading.h"
 #include "support/DesktopTestEnvironment.h"
+#include "support/UrlCatcher.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -192,17 +193,6 @@ private:
 
 }  // namespace
 
-// Receives what the window hands to the system's default program.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class CGridDlgTest : public QObject {
     Q_OBJECT
 
@@ -333,12 +323,14 @@ private slots:
 
     void doubleClickAndContextMenuUseTheSelectedRow()
     {
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         CGridDlg& window = Open();
-        ClickRow(window, 1, true);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(catcher.opened, QList<QUrl> { QUrl(QStringLiteral("https://example.test/about")) });
+        QList<QUrl> opened;
+        {
+            const test::UrlCatcher catcher({QStringLiteral("https")});
+            ClickRow(window, 1, true);
+            opened = catcher.opened;
+        }
+        QCOMPARE(opened, QList<QUrl> { QUrl(QStringLiteral("https://example.test/about")) });
 
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QStringList items;
