@@ -30,8 +30,9 @@ std::u16string ListValue(const std::vector<std::u16string>& entries, int emptyTe
     std::u16string value;
     for (const std::u16string& entry : entries)
         value += EscapeHtml(entry) + u"<br>";
+    // The hint goes on a line of its own, after the entries or after the text that says there are none.
     if (entries.empty())
-        value = LanguageText(emptyText);
+        value = LanguageText(emptyText) + u"<br>";
     value += LanguageText(hintText);
     return value;
 }

@@ -302,7 +302,7 @@ TEST_F(ScreenPagesTest, DetailsPageShowsEverySettingWithItsCommandAndKeepsTheWeb
         SettingRow(u"[284]", u"9<br>[286]", u"edittimeout", u"[285]"),
         SettingRow(u"[216]", u"3<br>[218]", u"editretries", u"[217]"),
         SettingRow(u"[222]", u"4<br>[224]", u"editdepth", u"[223]"),
-        SettingRow(u"[227]", u"[232][234]", u"editincludes", u"[228]"),
+        SettingRow(u"[227]", u"[232]<br>[234]", u"editincludes", u"[228]"),
         SettingRow(u"[229]", u"a<br>b&amp;c<br>[235]", u"editexcludes", u"[230]"),
         SettingRow(u"[277]", u"x&nbsp;&lt;y&gt;<br>[279]", u"editblacklist", u"[280]"),
         SettingRow(u"[289]", u"[703]<br>[291]", u"edituseragent", u"[290]"),
@@ -336,8 +336,8 @@ TEST_F(ScreenPagesTest, DetailsPageOfADefaultWebsite)
     EXPECT_TRUE(Contains(page.html, SettingRow(u"[206]", u"[207]", u"editskipexternal", u"[209]")));
     EXPECT_TRUE(Contains(page.html, SettingRow(u"[213]", u"20<br>[215]", u"editthreads5m", u"[214]")));
     EXPECT_TRUE(Contains(page.html, SettingRow(u"[289]", u"[700]<br>[291]", u"edituseragent", u"[290]")));
-    EXPECT_TRUE(Contains(page.html, SettingRow(u"[229]", u"[233][235]", u"editexcludes", u"[230]")));
-    EXPECT_TRUE(Contains(page.html, SettingRow(u"[277]", u"[278][279]", u"editblacklist", u"[280]")));
+    EXPECT_TRUE(Contains(page.html, SettingRow(u"[229]", u"[233]<br>[235]", u"editexcludes", u"[230]")));
+    EXPECT_TRUE(Contains(page.html, SettingRow(u"[277]", u"[278]<br>[279]", u"editblacklist", u"[280]")));
     EXPECT_TRUE(Contains(page.html, u"<td>default.asp<br>default.aspx<br>default.htm<br>default.html<br>home.htm<br>"
                                     u"home.html<br>index.asp<br>index.aspx<br>index.cgi<br>index.htm<br>index.html<br>"
                                     u"index.php<br>index.php3<br>index.php4<br>index.php5<br>index.php6<br>"
