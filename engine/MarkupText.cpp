@@ -63,6 +63,17 @@ std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules)
 TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds)
 {
     std::size_t begin = from;
+    while (begin < limit && IsSpace(text[begin]))
+        ++begin;
+    // An empty quoted value stands for the page itself; cut as a word, it would be the next attribute.
+    if (begin + 1 < limit && IsQuote(text[begin]) && text[begin + 1] == text[begin])
+        return {begin, begin};
+    return CutValue(text, begin, limit, parenEnds);
+}
+
+TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds)
+{
+    std::size_t begin = from;
     while (begin < limit && (IsSpace(text[begin]) || IsQuote(text[begin]) || (parenEnds && text[begin] == u')')))
         ++begin;
     std::size_t end = begin;

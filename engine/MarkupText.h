@@ -63,6 +63,10 @@ struct TextSpan {
 // skipped, it stops at the first space or quote (or ")" when `parenEnds`), and white space at its
 // end is dropped. Equal to turning quotes into spaces, appending spaces, trimming on the left,
 // cutting at the first space and trimming on the right.
+TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds);
+
+// An attribute value or url() target: as CutValue, except that one written as "" or '' (after
+// white space) is empty rather than the word behind it.
 TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds);
 
 // Hands the target of every "url(" ... ")" of a normalised text to the sink, in text order.

@@ -19,6 +19,7 @@ constexpr std::u16string_view kShortCharset = u"<meta charset=\"";
 constexpr std::u16string_view kContentType = u"http-equiv=\"content-type\"";
 constexpr std::u16string_view kDeclarationStart = u"content=\"text/html";
 constexpr std::u16string_view kContent = u"content=\"";
+constexpr std::u16string_view kCharsetParameter = u"charset=";
 
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
 
@@ -40,17 +41,36 @@ std::size_t CharsetMarkLength(std::u16string_view text, std::size_t at)
     ++pos;
     if (pos < text.size() && text[pos] == u' ')
         ++pos;
-    if (!StartsWithNoCase(text.substr(pos), u"charset="))
+    if (!StartsWithNoCase(text.substr(pos), kCharsetParameter))
         return 0;
-    return pos + 8 - at;
+    return pos + kCharsetParameter.size() - at;
 }
 
 bool IsCharsetDeclaration(std::u16string_view text, std::size_t at) { return CharsetMarkLength(text, at) != 0; }
 
-// The charset of a declaration at `at` in `tag`, read as if the spaces next to ";" had been removed.
-std::u16string DeclaredCharset(std::u16string_view tag, std::size_t at)
+// Length from a content=" at `at` to the end of the first "charset=" in its value that follows a ";"
+// (allowing one dropped space after the ";"), whatever the media type; 0 when there is none. Values
+// end at a quote, so the values of successive occurrences never overlap and each is walked once.
+std::size_t CharsetParameterLength(std::u16string_view text, std::size_t at)
 {
-    std::size_t pos = at + CharsetMarkLength(tag, at);
+    for (std::size_t pos = at + kContent.size(); pos < text.size() && !IsQuote(text[pos]) && text[pos] != u'>';
+         ++pos) {
+        if (text[pos] != u';')
+            continue;
+        std::size_t name = pos + 1;
+        if (name < text.size() && text[name] == u' ')
+            ++name;
+        if (StartsWithNoCase(text.substr(name), kCharsetParameter))
+            return name + kCharsetParameter.size() - at;
+    }
+    return 0;
+}
+
+bool HasCharsetParameter(std::u16string_view text, std::size_t at) { return CharsetParameterLength(text, at) != 0; }
+
+// The charset that starts at `pos` in `tag`, read as if the spaces next to ";" had been removed.
+std::u16string DeclaredCharset(std::u16string_view tag, std::size_t pos)
+{
     while (pos < tag.size() && (IsSpace(tag[pos]) || IsQuote(tag[pos])))
         ++pos;
     std::u16string value;
@@ -68,7 +88,10 @@ std::u16string DeclaredCharset(std::u16string_view tag, std::size_t at)
 
 std::u16string ShortCharset(std::u16string_view tag, std::size_t at)
 {
-    const TextSpan value = TakeValue(tag, at + kShortCharset.size(), tag.size(), false);
+    // charset="" declares nothing; the word behind it is no charset.
+    if (at + kShortCharset.size() < tag.size() && IsQuote(tag[at + kShortCharset.size()]))
+        return {};
+    const TextSpan value = CutValue(tag, at + kShortCharset.size(), tag.size(), false);
     return ToLowerAscii(tag.substr(value.begin, value.end - value.begin));
 }
 
@@ -119,6 +142,7 @@ public:
         : text_(text), shortCharset_(text, kShortCharset, QuoteMatch::EitherQuote),
           contentType_(text, kContentType, QuoteMatch::EitherQuote),
           declaration_(text, kDeclarationStart, QuoteMatch::EitherQuote, IsCharsetDeclaration),
+          parameter_(text, kContent, QuoteMatch::EitherQuote, HasCharsetParameter),
           content_(text, kContent, QuoteMatch::EitherQuote),
           markers_{{{text, kContentMetas[0].marker, QuoteMatch::EitherQuote},
                     {text, kContentMetas[1].marker, QuoteMatch::EitherQuote},
@@ -133,10 +157,8 @@ public:
         const std::u16string_view tag = text_.substr(0, close);
         if (const std::size_t at = shortCharset_.Find(start, close); at != npos)
             charset_.Set(metadata.charset, at, [&] { return ShortCharset(tag, at); });
-        if (metadata.charset.empty() && contentType_.Find(start, close) != npos) {
-            if (const std::size_t at = declaration_.Find(start, close); at != npos)
-                charset_.Set(metadata.charset, at, [&] { return DeclaredCharset(tag, at); });
-        }
+        if (metadata.charset.empty() && contentType_.Find(start, close) != npos)
+            ReadDeclaredCharset(start, close, metadata.charset);
         const std::size_t content = content_.Find(start, close);
         if (content == npos)
             return;
@@ -147,10 +169,24 @@ public:
     }
 
 private:
+    // A text/html declaration with the charset as its first parameter comes first, so that the pages
+    // it has always recognised keep their value; otherwise the charset parameter of any media type
+    // (XHTML pages declare text/xhtml or application/xhtml+xml).
+    void ReadDeclaredCharset(std::size_t start, std::size_t close, std::u16string& charset)
+    {
+        const std::u16string_view tag = text_.substr(0, close);
+        if (const std::size_t at = declaration_.Find(start, close); at != npos) {
+            charset_.Set(charset, at, [&] { return DeclaredCharset(tag, at + CharsetMarkLength(tag, at)); });
+        } else if (const std::size_t any = parameter_.Find(start, close); any != npos) {
+            charset_.Set(charset, any, [&] { return DeclaredCharset(tag, any + CharsetParameterLength(tag, any)); });
+        }
+    }
+
     std::u16string_view text_;
     ForwardFinder shortCharset_;
     ForwardFinder contentType_;
     ForwardFinder declaration_;
+    ForwardFinder parameter_;
     ForwardFinder content_;
     std::array<ForwardFinder, kContentMetas.size()> markers_;
     FieldWriter charset_;

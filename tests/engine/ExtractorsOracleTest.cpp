@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         u"<a href=\"/open\" <a href=\"/shared\"><<a href=/double>",
         u"<embed data=\"/e.swf\"><object data=\"/o.swf\"><source src=\"/s.mp4\"><iframe src=\"/f.html\">",
         u"<a href=\"\"><a href><a href=\"  \"><a href=\r/cr\r>",
+        u"<a class=\"link\" href=\"\" target=\"_top\"><img src='' alt=x><a href=\"' x\"><a href=\r''y>",
+        u"<p style=\"background:url('')\" class=\"c\"><p style=\"x:url( \"\" ) y\"><source src=\"\" type=\"v\">",
         u"<base href=\"http://other.example/\"><a href=\"x.html\">",
         u"<a href=\"/no-end\"",
         u"<head lang=\"en\"><title>T</title></head>",
@@ -165,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         u"<head><meta http-equiv=\"content-type\" content=\"text/html\"><meta http-equiv=\"content-type\" "
         u"content=\"text/html;charset=late\"></head>",
         u"<head><meta charset=\"a\"><meta http-equiv=\"content-type\" content=\"text/html;charset=b\"></head>",
+        u"<head><meta http-equiv=\"Content-Type\" content=\"text/xhtml;charset=UTF-8\"/></head>",
+        u"<head><meta http-equiv='content-type' content='application/xhtml+xml; a=b ; CHARSET = \"w\"'></head>",
+        u"<head><meta http-equiv=\"content-type\" content=\"text/plain\" content=\"text/html;charset=h\" "
+        u"content=\"x;charset=y\"><meta charset=\"\" name=\"viewport\"></head>",
+        u"<head><meta charset='' content=x><meta http-equiv=\"content-type\" content=\"x/y;q=1\" data=\";charset=n\">"
+        u"<meta http-equiv=\"content-type\" content=\"text/xhtml;charset=\" name=\"z\"></head>",
         u"<head><meta http-equiv=\"content-type\" content=\"text/html;charset=b\"><meta charset=\"A\"></head>",
         u"<head><meta content=\"D\" name=\"description\"><meta name=\"description\" content=\"\"></head>",
         u"<head><meta name=\"description\" content=\"first\"><meta name=\"description\" content=\"second\"></head>",
@@ -217,7 +225,8 @@ const std::vector<TagShape>& TagShapes()
          {u"name", u"content", u"CONTENT", u"charset", u"http-equiv", u"NAME", u"property"},
          {u"description", u"keywords", u"robots", u"refresh", u"Content-Type", u"content-type", u"utf-8", u"UTF-8",
           u"text/html; charset=UTF-8", u"text/html ;charset=x ;y", u"text/html;  charset=z", u"TEXT/HTML;CHARSET=Q",
-          u"text/html ; charset= w", u"text/html", u"text/html,charset=v", u"Don't miss", u"say \"hi\"",
+          u"text/html ; charset= w", u"text/html", u"text/html,charset=v", u"text/xhtml;charset=UTF-8",
+          u"application/xhtml+xml; a=b ;Charset=p", u"x;charset=", u";charset=\"q\"", u"Don't miss", u"say \"hi\"",
           u"5; URL=/next", u"", u"  padded  ", u"a>b"}},
     };
     return shapes;

@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"/open", u"/shared"}, u""},
         LinkCase{"OccurrenceWithoutEndYieldsNothing", u"<a href=\"/x\"> <a href=\"/no-end\"", {u"/x"}, u""},
         LinkCase{"EmptyValuesAreHandedOn", u"<a href=\"\"><a name=x>", {u""}, u""},
+        LinkCase{"EmptyQuotedValueIsNotTheNextAttribute",
+                 u"<link href='' rel=\"canonical\"><a class=\"link\" href=\"\" target=\"_top\"><img src = '' alt=x>"
+                 u"<p style=\"background:url('')\" class=\"c\"><source src=\"\" type=\"video/mp4\">",
+                 {u"", u"", u"", u"", u""}, u""},
+        LinkCase{"OtherValuesKeepTheirFirstWord",
+                 u"<a href=\" \" title=\"t\"><a href=\"' x\"><a href= target=x><p style=\"x:url() y\">",
+                 {u"title=", u"x", u"target=x", u"y"}, u""},
         LinkCase{"BaseElementAddsNothing", u"<base href=\"http://other.example/\"><a href=\"x.html\">", {u"x.html"},
                  u""}));
 
@@ -141,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
         MetadataCase{"LongCharsetAfterSemicolonAndSpace",
                      u"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"></head>",
                      Charset(u"iso-8859-1"), {}},
+        MetadataCase{"XhtmlContentTypeCharset",
+                     u"<head><meta http-equiv=\"Content-Type\" content=\"text/xhtml;charset=UTF-8\"/></head>",
+                     Charset(u"utf-8"), {}},
+        MetadataCase{"CharsetParameterOfAnyMediaTypeInAnyPlace",
+                     u"<head><meta http-equiv='content-type' content='application/xhtml+xml; q=1 ; Charset = \"KOI8-R\"'>"
+                     u"</head>",
+                     Charset(u"koi8-r"), {}},
+        MetadataCase{"TextHtmlFirstParameterFormKeepsItsValue",
+                     u"<head><meta http-equiv=\"content-type\" content=\"text/xhtml;charset=x\" "
+                     u"content=\"text/html;charset=utf-8;q\"></head>",
+                     Charset(u"utf-8;q"), {}},
+        MetadataCase{"NoCharsetParameterNoCharset",
+                     u"<head><meta http-equiv=\"content-type\" content=\"text/xhtml\" data-x=\";charset=x\">"
+                     u"<meta http-equiv=\"content-type\" content=\"text/plain, charset=y\"></head>",
+                     {}, {}},
+        MetadataCase{"EmptyShortCharsetIsNotTheNextAttribute", u"<head><meta charset=\"\" name=\"viewport\"></head>",
+                     {}, {}},
         MetadataCase{"LongCharsetNeverOverwrites",
                      u"<head><meta charset=\"a\"><meta http-equiv=\"content-type\" content=\"text/html;charset=b\">"
                      u"</head>",
@@ -190,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {u"/i.png", u"/i.png", u"/i.png"}},
         CssCase{"UpperCase", u"a{x:URL(../img/a.png)}", {u"../img/a.png"}},
         CssCase{"SpaceInside", u"a{x:url( /a b.png )}", {u"/a"}},
+        CssCase{"EmptyQuotedTargets", u"a{x:url(\"\")} b{x:url( '' )}", {u"", u""}},
         CssCase{"DataTargetsAreHandedOn", u"a{x:url(data:image/png;base64,AA==)}", {u"data:image/png;base64,AA=="}},
         CssCase{"PlainImportAndCommentsAndUnclosed",
                 u"@import \"plain.css\";\n/* url(/old.png) */\r\na{x:url(/open.png}", {u"/old.png"}}));

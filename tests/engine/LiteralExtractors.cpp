@@ -26,7 +26,7 @@ std::u16string ReplaceInOrder(std::u16string_view text, std::initializer_list<Re
 
 // Quotes (and the given extra characters) to spaces, three spaces appended, left-trimmed, cut at the
 // first space, right-trimmed.
-std::u16string TakeValue(std::u16string_view rest, std::u16string_view extraSeparators = {})
+std::u16string CutValue(std::u16string_view rest, std::u16string_view extraSeparators = {})
 {
     std::u16string value(rest);
     for (char16_t& c : value) {
@@ -37,6 +37,19 @@ std::u16string TakeValue(std::u16string_view rest, std::u16string_view extraSepa
     value = TrimLeft(value);
     value = value.substr(0, value.find(u' '));
     return TrimRight(value);
+}
+
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// An attribute value or url() target. Cut as a word, an empty quoted value would become the attribute
+// written after it (href="" target="_top" gave "target="), so "" and '' give the empty value; every
+// other value is cut as before.
+std::u16string TakeValue(std::u16string_view rest, std::u16string_view extraSeparators = {})
+{
+    const std::u16string trimmed = TrimLeft(rest);
+    if (trimmed.size() >= 2 && IsQuote(trimmed[0]) && trimmed[1] == trimmed[0])
+        return {};
+    return CutValue(rest, extraSeparators);
 }
 
 bool Contains(std::u16string_view text, std::u16string_view needle) { return FindNoCase(text, needle) != npos; }
@@ -102,16 +115,46 @@ std::u16string ContentValue(std::u16string_view tag, std::u16string_view origina
     return Trim(original.substr(start, end - start));
 }
 
+// The charset parameter of the first content value that has one after a ";", whatever its media
+// type; npos when none has. The tag's quotes are all double quotes here.
+std::size_t CharsetParameterEnd(std::u16string_view copy)
+{
+    constexpr std::u16string_view parameter = u";charset=";
+    for (std::size_t at = FindNoCase(copy, u"content=\""); at != npos; at = FindNoCase(copy, u"content=\"", at + 1)) {
+        const std::size_t start = at + 9;
+        const std::u16string_view value = copy.substr(start, copy.find(u'"', start) - start);
+        if (const std::size_t found = FindNoCase(value, parameter); found != npos)
+            return start + found + parameter.size();
+    }
+    return npos;
+}
+
+// The charset of a content-type declaration. The text/html form with the charset as its first
+// parameter is the one checked for at first; it is read first so that the pages it recognises keep
+// their value. Pages that declare another media type (XHTML ones write text/xhtml or
+// application/xhtml+xml), or parameters before the charset, were listed as missing a charset they
+// declare; their charset parameter is read as well.
+std::u16string DeclaredCharset(std::u16string_view tag)
+{
+    const std::u16string copy = ReplaceInOrder(tag, {{u" ;", u";"}, {u"; ", u";"}});
+    const std::u16string_view text = copy;
+    constexpr std::u16string_view declaration = u"content=\"text/html;charset=";
+    if (const std::size_t at = FindNoCase(text, declaration); at != npos)
+        return ToLowerAscii(CutValue(text.substr(at + declaration.size())));
+    if (const std::size_t end = CharsetParameterEnd(text); end != npos)
+        return ToLowerAscii(CutValue(text.substr(end)));
+    return {};
+}
+
 void ReadMetaTag(std::u16string_view tag, std::u16string_view original, PageMetadata& metadata)
 {
-    if (const std::size_t at = FindNoCase(tag, u"<meta charset=\""); at != npos)
-        metadata.charset = ToLowerAscii(TakeValue(tag.substr(at + 15)));
-    if (metadata.charset.empty() && Contains(tag, u"http-equiv=\"content-type\"")) {
-        const std::u16string copy = ReplaceInOrder(tag, {{u" ;", u";"}, {u"; ", u";"}});
-        constexpr std::u16string_view declaration = u"content=\"text/html;charset=";
-        if (const std::size_t at = FindNoCase(copy, declaration); at != npos)
-            metadata.charset = ToLowerAscii(TakeValue(std::u16string_view(copy).substr(at + declaration.size())));
+    if (const std::size_t at = FindNoCase(tag, u"<meta charset=\""); at != npos) {
+        // charset="" declares nothing, as an empty href names no other page.
+        const std::u16string_view rest = tag.substr(at + 15);
+        metadata.charset = rest.starts_with(u'"') ? std::u16string() : ToLowerAscii(CutValue(rest));
     }
+    if (metadata.charset.empty() && Contains(tag, u"http-equiv=\"content-type\""))
+        metadata.charset = DeclaredCharset(tag);
     const bool hasContent = Contains(tag, u"content=\"");
     if (Contains(tag, u"name=\"description\"") && hasContent)
         metadata.description = ContentValue(tag, original);
