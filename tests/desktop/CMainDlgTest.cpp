@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <fstream>
+
 #include <unistd.h>
 
 using namespace corvane;
@@ -70,6 +72,12 @@ bool ClickPageUntil(CMainDlg& window, Condition clicked)
             return true;
     }
     return false;
+}
+
+std::u16string ToU16(std::size_t number)
+{
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 bool PageHasText(CMainDlg& window, const QString& text)
@@ -223,6 +231,50 @@ private slots:
         QVERIFY(shown.first().first().toBool());
         // The main report lists the broken link.
         QVERIFY(PageHasText(window, QStringLiteral("gone.html")));
+    }
+
+    void damagedFilesShowWhatTheyCan()
+    {
+        WebsiteSettings website;
+        CreateNew(website, environment_->Workspace().Path());
+        website.NAME = u"Never crawled";
+        website.URI = u"http://127.0.0.1:9/";
+        QVERIFY(Save(website));
+        // A project file of garbage and a report cut off in the middle of a character.
+        {
+            std::ofstream garbage(environment_->Workspace() / "garbage.kvel", std::ios::binary);
+            garbage << std::string("\xff\xfe[WEB\x00\x00\x01\x02\x03", 11);
+        }
+        WebsiteSettings cut;
+        CreateNew(cut, environment_->Workspace().Path());
+        cut.NAME = u"Cut";
+        QVERIFY(Save(cut));
+        {
+            std::string bytes = "\xff\xfe";
+            for (const char c : std::string_view("<html>CUT-HERE<p>"))
+                bytes += {c, '\0'};
+            bytes.pop_back();
+            std::ofstream report(std::filesystem::path(cut.projectFilePath) += ".report.html", std::ios::binary);
+            report << bytes;
+        }
+
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        QVERIFY(PageHasText(window, QStringLiteral("Never crawled")));
+
+        const std::size_t count = window.Session().websites.size();
+        for (std::size_t index = 0; index < count; ++index) {
+            QSignalSpy shown(&window.View(), &PageView::PageShown);
+            window.Dispatcher().Dispatch(u"http://corvane.invalid/reportwebsite?" + ToU16(index));
+            QVERIFY(shown.wait(kPageTimeoutMs));
+            QVERIFY(shown.first().first().toBool());
+            if (window.Session().website.NAME == u"Never crawled")
+                QVERIFY(PageHasText(window, QStringLiteral("ERROR: CANNOT LOAD FILE:")));
+            if (window.Session().website.NAME == u"Cut")
+                QVERIFY(PageHasText(window, QStringLiteral("CUT-HERE")));
+        }
+        QVERIFY(window.isVisible());
     }
 
     void pagesCannotStartCommandsByThemselves_data()
