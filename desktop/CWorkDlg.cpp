@@ -17,6 +17,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <thread>
 
 namespace corvane {
 
@@ -122,6 +123,9 @@ bool CWorkDlg::Run(QWidget* owner, WebsiteSettings& website, const ApplicationSt
 {
     CWorkDlg dialog(website, application, owner);
     dialog.exec();
+    // The crawl thread has ended with the window. A large crawl's table takes seconds to free: that
+    // happens on a thread of its own, so the main window takes input again at once.
+    std::thread([table = std::move(dialog.model_.Controller().Table())]() mutable { table.Clear(); }).detach();
     return dialog.Model().Result() == CrawlWindowResult::Ok;
 }
 
