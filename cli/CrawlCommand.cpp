@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 namespace corvane::cli {
@@ -137,7 +138,6 @@ bool FindWebsite(const WebsiteList& list, const std::u16string& uri, WebsiteSett
     return false;
 }
 
-// The mark for an unknown value, from the language texts; a plain dash while no language file is loaded.
 }  // namespace
 
 int CrawlCommand(Arguments& args, const CommandContext& context)
@@ -176,9 +176,15 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     // The language texts are loaded before the crawl thread starts, which reads them at completion.
     const std::u16string programFolder = PrepareReports(workspace, context.err);
     CrawlCompletion completion;
+    // Taken while the crawl thread still owns the table; printed after the main report's path.
+    std::ostringstream detailReports;
     const int code = RunCrawl(
         settings, progress,
-        [&](PageTable& table) { completion = CompleteCrawl(table, settings, german, programFolder); },
+        [&](PageTable& table) {
+            completion = CompleteCrawl(table, settings, german, programFolder);
+            if (completion.reported)
+                PrintDetailReports(detailReports, table, settings);
+        },
         context.out, context.err);
     if (code == kInterruptedExitCode)
         return code;
@@ -189,7 +195,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
                 << '\n';
     if (!completion.reported)
         throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
-    context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
+    context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n'
+                << detailReports.str();
     return code;
 }
 

@@ -26,6 +26,15 @@ std::u16string PrepareReports(const std::filesystem::path& workspace, std::ostre
     return TextFromPath(*programFolder);
 }
 
+void PrintDetailReports(std::ostream& out, const PageTable& table, const WebsiteSettings& website)
+{
+    for (const DetailReportFile& file : DetailReportsWithEntries(table, website)) {
+        if (!file.section.empty())
+            out << ToUtf8(file.section) << ": ";
+        out << ToUtf8(file.path) << '\n';
+    }
+}
+
 int ReportCommand(Arguments& args, const CommandContext& context)
 {
     const std::string number = args.TakePositional("website number");
@@ -48,6 +57,7 @@ int ReportCommand(Arguments& args, const CommandContext& context)
     if (!GenerateReportFiles(table, settings, programFolder))
         throw CommandError {"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
+    PrintDetailReports(context.out, table, settings);
     return 0;
 }
 

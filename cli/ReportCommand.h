@@ -18,7 +18,12 @@ namespace corvane::cli {
 // `workspace` names. A missing language file leaves the labels empty and says so on `err`.
 std::u16string PrepareReports(const std::filesystem::path& workspace, std::ostream& err);
 
-// `report N`: exit code 0 with the main report's path on `out`; 1 when website N has no crawl result.
+// One line per detail page that lists something, "SECTION: PATH" (only the path while no language file
+// is loaded), for the lines after the main report's path.
+void PrintDetailReports(std::ostream& out, const PageTable& table, const WebsiteSettings& website);
+
+// `report N`: exit code 0 with the main report's path on `out`, then the detail pages as PrintDetailReports
+// writes them; 1 when website N has no crawl result.
 int ReportCommand(Arguments& args, const CommandContext& context);
 
 }  // namespace corvane::cli

@@ -6,6 +6,8 @@
 #include "report/ReportTexts.h"
 #include "store/LanguageTexts.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -113,6 +115,11 @@ ReportPage BuildStatusDetail(
     return page;
 }
 
+bool HasPageOnSide(const PageTable& table, bool external)
+{
+    return std::any_of(table.begin(), table.end(), [external](const PageRecord& page) { return page.external == external; });
+}
+
 }  // namespace
 
 ReportPage BuildDetailReport(
@@ -122,6 +129,30 @@ ReportPage BuildDetailReport(
     case DetailReport::FullInternalList: return BuildFullList(false, table, website, programFolder);
     case DetailReport::FullExternalList: return BuildFullList(true, table, website, programFolder);
     default: return BuildStatusDetail(report, table, website, programFolder);
+    }
+}
+
+bool ListsEntries(DetailReport report, const PageTable& table, const WebsiteSettings& website)
+{
+    switch (report) {
+    case DetailReport::FullInternalList: return HasPageOnSide(table, false);
+    case DetailReport::FullExternalList: return HasPageOnSide(table, true);
+    case DetailReport::MissingAnchors: return !CollectMissingAnchors(table).empty();
+    default: return !ListPages(StatusDetailOf(report).check, table, website).empty();
+    }
+}
+
+int SectionTitleText(DetailReport report)
+{
+    switch (report) {
+    case DetailReport::Redirects: return kRedirects;
+    case DetailReport::ClientErrors: return kClientError;
+    case DetailReport::ServerErrors: return kServerError;
+    case DetailReport::MissingAnchors: return kMissingAnchors;
+    case DetailReport::FullInternalList: return kInternal;
+    case DetailReport::FullExternalList: return kExternal;
+    case DetailReport::BrokenLinks:
+    default: return kBrokenLinks;
     }
 }
 

@@ -28,4 +28,11 @@ enum class DetailReport {
 ReportPage BuildDetailReport(
     DetailReport report, const PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder);
 
+// Whether the page lists anything: a finding of its check, or a page of its full list (else it holds
+// only its all-right row or an empty table).
+bool ListsEntries(DetailReport report, const PageTable& table, const WebsiteSettings& website);
+
+// The language text that titles the main report section whose details link leads to the page.
+int SectionTitleText(DetailReport report);
+
 }  // namespace corvane

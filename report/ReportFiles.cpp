@@ -3,6 +3,7 @@
 #include "report/DetailReports.h"
 #include "report/MainReport.h"
 #include "store/AtomicFile.h"
+#include "store/LanguageTexts.h"
 #include "store/PathText.h"
 #include "store/Workspace.h"
 
@@ -69,6 +70,16 @@ bool GenerateReportFiles(PageTable& table, const WebsiteSettings& website, std::
             return false;
     }
     return true;
+}
+
+std::vector<DetailReportFile> DetailReportsWithEntries(const PageTable& table, const WebsiteSettings& website)
+{
+    std::vector<DetailReportFile> files;
+    for (const auto& [report, file] : kDetailFiles) {
+        if (ListsEntries(report, table, website))
+            files.push_back({LanguageText(SectionTitleText(report)), WebsiteFilePath(website.projectFilePath, file)});
+    }
+    return files;
 }
 
 }  // namespace corvane

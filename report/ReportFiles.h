@@ -9,7 +9,9 @@
 #include "report/ReportPage.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -22,5 +24,15 @@ bool GenerateReportFiles(PageTable& table, const WebsiteSettings& website, std::
 
 // `page` as a report file: every LF written as CR LF, UTF-16LE with a byte-order mark.
 bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page);
+
+// A detail page beside the main report, named by the title of the main report section that leads to it.
+struct DetailReportFile {
+    std::u16string section;  // language text; empty while no language file is loaded
+    std::u16string path;
+};
+
+// The detail pages that GenerateReportFiles writes and that list something, in the order they are
+// written: for a reader who cannot follow the main report's command links to them.
+std::vector<DetailReportFile> DetailReportsWithEntries(const PageTable& table, const WebsiteSettings& website);
 
 }  // namespace corvane

@@ -73,7 +73,12 @@ TEST(ReportCommand, ACrawlWritesTheEightReportsAndReportWritesTheSameAgain)
     EXPECT_EQ(crawl.code, 1) << crawl.err;
     const std::filesystem::path project = ProjectFile(workspace);
     ASSERT_FALSE(project.empty());
-    EXPECT_TRUE(Has(crawl.out, "report: " + project.string() + ".report.html\n")) << crawl.out;
+    // The detail pages that list something follow the main report, in the order they are written; the
+    // client and server error and missing anchor pages hold only their all-right rows. No language file
+    // is loaded here, so the lines carry no section names.
+    const std::string details = project.string() + ".report.404.html\n" + project.string() + ".report.3xx.html\n" +
+        project.string() + ".report.full.internal.html\n" + project.string() + ".report.full.external.html\n";
+    EXPECT_TRUE(crawl.out.ends_with("report: " + project.string() + ".report.html\n" + details)) << crawl.out;
     std::vector<std::string> written;
     for (const char* suffix : kReportSuffixes) {
         written.push_back(ReadBytes(project.string() + suffix));
@@ -94,7 +99,7 @@ TEST(ReportCommand, ACrawlWritesTheEightReportsAndReportWritesTheSameAgain)
         std::filesystem::remove(project.string() + suffix);
     const CliResult report = workspace.Run({"report", "1"});
     EXPECT_EQ(report.code, 0) << report.err;
-    EXPECT_EQ(report.out, project.string() + ".report.html\n");
+    EXPECT_EQ(report.out, project.string() + ".report.html\n" + details);
     for (std::size_t i = 0; i < std::size(kReportSuffixes); ++i)
         EXPECT_EQ(ReadBytes(project.string() + kReportSuffixes[i]), written[i]) << kReportSuffixes[i];
 }

@@ -113,6 +113,36 @@ TEST_F(ReportFiles, NothingIsWrittenWithoutAProjectFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 0);
 }
 
+TEST_F(ReportFiles, DetailPagesThatListSomethingAreNamedByTheirMainReportSection)
+{
+    PageRecord& start = Add(u"http://s/");
+    start.anchors = {u"#lost||LF||0"};
+    Add(u"http://s/gone", 404);
+    Add(u"http://s/moved", 301);
+    Add(u"http://other/", 200).external = true;
+    Number();
+
+    const std::vector<DetailReportFile> files = DetailReportsWithEntries(table, website);
+    const std::pair<std::u16string, WebsiteFile> expected[] = {{T(407), WebsiteFile::BrokenLinks},
+        {T(408), WebsiteFile::Redirects}, {T(432), WebsiteFile::MissingAnchors},
+        {T(404), WebsiteFile::FullInternalList}, {T(405), WebsiteFile::FullExternalList}};
+    ASSERT_EQ(files.size(), std::size(expected));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].section, expected[i].first) << i;
+        EXPECT_EQ(files[i].path, WebsiteFilePath(website.projectFilePath, expected[i].second)) << i;
+    }
+
+    // Client and server errors, and no external page.
+    table.Find(u"http://s/gone")->statusCode = 410;
+    table.Find(u"http://s/moved")->statusCode = 503;
+    table.Find(u"http://other/")->external = false;
+    start.anchors.clear();
+    std::vector<std::u16string> sections;
+    for (const DetailReportFile& file : DetailReportsWithEntries(table, website))
+        sections.push_back(file.section);
+    EXPECT_EQ(sections, (std::vector<std::u16string>{T(415), T(416), T(404)}));
+}
+
 // Everything a hostile site or a hand-edited file can put into a record or the settings, as markup.
 TEST_F(ReportFiles, TextsFromOutsideNeverBecomeMarkup)
 {
