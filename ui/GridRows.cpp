@@ -89,9 +89,9 @@ GridRowSet BuildGridRows(const PageTable& table, const GridQuery& query)
         const IdList& ids = links->direction == LinksDirection::In ? linked->linksIn : linked->linksOut;
         set.rows = LinkedRows(table, ids, query.filter);
     }
-    // The table keeps its rows ascending by URI as they are added. The rows come in table order, so the
-    // stable sort leaves URIs that differ only in case in code-unit order.
-    SortGridRows(set.rows, GridColumn::Uri, SortDirection::Ascending);
+    // The table keeps its rows ascending by URI as they are added. The rows come in table order (by code
+    // unit), so URIs that differ only in case stay in code-unit order.
+    SortCodeUnitOrderedRowsByUri(set.rows);
     return set;
 }
 

@@ -116,6 +116,23 @@ void SortByText(std::vector<const PageRecord*>& rows, GridColumn column, SortDir
     ApplyOrder(rows, keyed);
 }
 
+bool HasAsciiUpper(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+}
+
+bool FoldedLess(std::u16string_view a, std::u16string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char16_t x = AsciiLower(a[i]);
+        const char16_t y = AsciiLower(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 }  // namespace
 
 GridSortState GridSortState::AfterClick(GridColumn clicked) const
@@ -139,6 +156,30 @@ void SortGridRows(std::vector<const PageRecord*>& rows, GridColumn column, SortD
     case SortKeyKind::None:
         break;
     }
+}
+
+void SortCodeUnitOrderedRowsByUri(std::vector<const PageRecord*>& rows)
+{
+    // Folding changes nothing in a URI without upper-case letters, so those rows are in order already;
+    // only the others are sorted, then both merged. Of two URIs equal but for case, one with upper-case
+    // letters and one without, the one with them is the smaller by code unit, so it came first in `rows`;
+    // the merge keeps it first.
+    std::vector<const PageRecord*> lower;
+    std::vector<const PageRecord*> upper;
+    lower.reserve(rows.size());
+    for (const PageRecord* row : rows)
+        (HasAsciiUpper(row->uri) ? upper : lower).push_back(row);
+    if (upper.empty())
+        return;
+    SortGridRows(upper, GridColumn::Uri, SortDirection::Ascending);
+    std::size_t l = 0;
+    std::size_t u = 0;
+    std::size_t out = 0;
+    while (l < lower.size() && u < upper.size())
+        rows[out++] = FoldedLess(lower[l]->uri, upper[u]->uri) ? lower[l++] : upper[u++];
+    std::copy(lower.begin() + static_cast<std::ptrdiff_t>(l), lower.end(), rows.begin() + static_cast<std::ptrdiff_t>(out));
+    out += lower.size() - l;
+    std::copy(upper.begin() + static_cast<std::ptrdiff_t>(u), upper.end(), rows.begin() + static_cast<std::ptrdiff_t>(out));
 }
 
 }  // namespace corvane

@@ -25,4 +25,9 @@ struct GridSortState {
 // deterministic and a column without a key (the blank one) changes nothing.
 void SortGridRows(std::vector<const PageRecord*>& rows, GridColumn column, SortDirection direction);
 
+// For rows whose URIs ascend by code unit (as a table walk gives them): the order that
+// SortGridRows(rows, GridColumn::Uri, SortDirection::Ascending) gives, in about linear time when few
+// URIs hold upper-case ASCII letters.
+void SortCodeUnitOrderedRowsByUri(std::vector<const PageRecord*>& rows);
+
 }  // namespace corvane

@@ -358,6 +358,37 @@ TEST(GridTextSort, MatchesAPlainFoldedComparison)
     }
 }
 
+// Rows in a table's code-unit order, some listed twice in a row as a links view lists them, reach the
+// order of a full sort by URI: mixed case, URIs equal but for case, equal URIs, prefixes, high code units.
+TEST(GridUriOrder, FromCodeUnitOrderMatchesTheFullSort)
+{
+    std::mt19937 random(11);
+    const std::u16string alphabet { u'a', u'A', u'b', u'B', u'_', u'`', u'[', u'/', u'\xE9', u'\xFFFF' };
+    for (int round = 0; round < 20; ++round) {
+        PageTable table;
+        const std::size_t upperShare = round % 4;  // from no upper-case URI at all to many
+        for (int i = 0; i < 400; ++i) {
+            auto page = std::make_unique<PageRecord>();
+            page->uri = u"https://x.test/";
+            const std::size_t length = random() % 6;
+            for (std::size_t k = 0; k < length; ++k) {
+                char16_t c = alphabet[random() % alphabet.size()];
+                if (random() % 4 >= upperShare)
+                    c = AsciiLower(c);
+                page->uri += c;
+            }
+            table.InsertSorted(std::move(page));
+        }
+        std::vector<const PageRecord*> rows;
+        for (const PageRecord& page : table)
+            rows.insert(rows.end(), random() % 8 == 0 ? 2 : 1, &page);
+        std::vector<const PageRecord*> expected = rows;
+        SortGridRows(expected, GridColumn::Uri, SortDirection::Ascending);
+        SortCodeUnitOrderedRowsByUri(rows);
+        EXPECT_TRUE(rows == expected) << "round " << round;
+    }
+}
+
 TEST_F(GridOfACrawl, BlankColumnChangesNoOrder)
 {
     model.ClickHeader(Size);
