@@ -10,8 +10,6 @@ namespace corvane {
 
 namespace {
 
-constexpr auto kPublishInterval = std::chrono::milliseconds(100);
-
 bool InRange(std::int32_t code, std::int32_t low, std::int32_t high) { return code >= low && code <= high; }
 
 bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
@@ -36,33 +34,36 @@ std::array<std::int64_t, 17> CrawlStatistics::Rows() const
             externalStatus5xx, externalWithErrors};
 }
 
+void CrawlStatistics::Count(const PageRecord& r, int sign)
+{
+    records += sign;
+    (r.checked ? checked : unchecked) += sign;
+    const std::int32_t code = r.statusCode;
+    if (r.external) {
+        external += sign;
+        externalStatus2xx += sign * InRange(code, 200, 299);
+        externalStatus3xx += sign * InRange(code, 300, 399);
+        externalStatus4xx += sign * InRange(code, 400, 499);
+        externalStatus5xx += sign * InRange(code, 500, 599);
+        externalWithErrors += sign * (r.errorCount > 0);
+    } else {
+        internal += sign;
+        if (r.checked)
+            internalCheckedSize += sign * r.size;
+        if (Contains(r.contentType, u"text/html") || Contains(r.contentType, u"text/css"))
+            internalPageSize += sign * r.size;
+        internalStatus2xx += sign * InRange(code, 200, 299);
+        internalStatus3xx += sign * InRange(code, 300, 399);
+        internalStatus4xx += sign * InRange(code, 400, 499);
+        internalStatus5xx += sign * InRange(code, 500, 599);
+        internalWithErrors += sign * (r.errorCount > 0);
+    }
+}
+
 CrawlStatistics ComputeStatistics(const PageTable& table)
 {
     CrawlStatistics s;
-    table.VisitInAnyOrder([&s](const PageRecord& r) {
-        ++s.records;
-        r.checked ? ++s.checked : ++s.unchecked;
-        const std::int32_t code = r.statusCode;
-        if (r.external) {
-            ++s.external;
-            s.externalStatus2xx += InRange(code, 200, 299);
-            s.externalStatus3xx += InRange(code, 300, 399);
-            s.externalStatus4xx += InRange(code, 400, 499);
-            s.externalStatus5xx += InRange(code, 500, 599);
-            s.externalWithErrors += r.errorCount > 0;
-        } else {
-            ++s.internal;
-            if (r.checked)
-                s.internalCheckedSize += r.size;
-            if (Contains(r.contentType, u"text/html") || Contains(r.contentType, u"text/css"))
-                s.internalPageSize += r.size;
-            s.internalStatus2xx += InRange(code, 200, 299);
-            s.internalStatus3xx += InRange(code, 300, 399);
-            s.internalStatus4xx += InRange(code, 400, 499);
-            s.internalStatus5xx += InRange(code, 500, 599);
-            s.internalWithErrors += r.errorCount > 0;
-        }
-    });
+    table.VisitInAnyOrder([&s](const PageRecord& r) { s.Count(r, 1); });
     return s;
 }
 
@@ -111,7 +112,8 @@ void CrawlController::Initialise()
     table_.Clear();
     auto start = std::make_unique<PageRecord>();
     start->uri = settings_.URI;
-    table_.InsertSorted(std::move(start));
+    statistics_ = CrawlStatistics{};
+    statistics_.Count(table_.InsertSorted(std::move(start)), 1);
     fetchesDone_ = 0;
     buttons_ = CrawlButtons{.start = true};
     state_.store(CrawlState::Ready, std::memory_order_release);
@@ -214,19 +216,16 @@ void CrawlController::MarkPending(PageRecord& record)
         pending_.insert(&record);
 }
 
-void CrawlController::RebuildCounters()
+void CrawlController::RebuildPending()
 {
     pending_.clear();
-    checkedCount_ = 0;
-    for (PageRecord& record : table_) {
-        checkedCount_ += record.checked;
+    for (PageRecord& record : table_)
         MarkPending(record);
-    }
 }
 
 void CrawlController::RunCrawlThread()
 {
-    RebuildCounters();
+    RebuildPending();
     running_ = 0;
     Publish(true);
     bool complete = false;
@@ -236,7 +235,7 @@ void CrawlController::RunCrawlThread()
         const std::uint64_t seen = EventCount();
         const bool dispatched = DispatchOne();
         const bool collected = CollectFinished();
-        complete = checkedCount_ == static_cast<std::int64_t>(table_.size());
+        complete = statistics_.checked == statistics_.records;
         if (complete)
             break;
         changedSincePublish_ |= dispatched || collected;
@@ -247,7 +246,7 @@ void CrawlController::RunCrawlThread()
         if (running_ == 0 && pending_.empty())
             break;  // nothing left that may be fetched: end as if stopped rather than spin
         // Sleep until a worker finishes; wake in time to show a change that the rate limit held back.
-        const auto deadline = changedSincePublish_ ? lastPublish_ + kPublishInterval
+        const auto deadline = changedSincePublish_ ? lastPublish_ + snapshotInterval_
                                                    : std::chrono::steady_clock::now() + std::chrono::hours(1);
         WaitForEvent(seen, deadline);
     }
@@ -310,50 +309,59 @@ void CrawlController::Collect(WorkerSlot& slot)
     if (!record)
         return;
     record->inProgress = false;
-    if (slot.abort.load(std::memory_order_relaxed)) {
-        record->size = 0;
-        record->statusCode = 0;
-        record->statusText.clear();
-        record->md5.clear();
-        record->contentType.clear();
-        record->charset.clear();
-        record->description.clear();
-        record->keywords.clear();
-        record->metaRefresh.clear();
-        record->robots.clear();
-        record->canonical.clear();
-        record->checked = false;
-        record->errorCount = (stop_ || cancel_) ? 0 : slot.errorCount;
-        if (record->errorCount > settings_.MAXRETRIES) {
-            record->checked = true;
-            ++checkedCount_;
-        } else {
-            MarkPending(*record);
-        }
+    const bool fetched = !slot.abort.load(std::memory_order_relaxed);
+    statistics_.Count(*record, -1);
+    if (fetched)
+        TakeResults(*record, slot);
+    else
+        TakeFailedAttempt(*record, slot);
+    statistics_.Count(*record, 1);
+    if (!fetched) {
+        MarkPending(*record);
         return;
     }
-    record->contentType = std::move(slot.contentType);
-    record->md5 = std::move(slot.md5);
-    record->size = slot.size;
-    record->statusCode = slot.statusCode;
-    record->statusText = std::move(slot.statusText);
-    record->title = std::move(slot.title);
-    record->charset = std::move(slot.charset);
-    record->description = std::move(slot.description);
-    record->keywords = std::move(slot.keywords);
-    record->metaRefresh = std::move(slot.metaRefresh);
-    record->robots = std::move(slot.robots);
-    record->canonical = std::move(slot.canonical);
-    record->checked = true;
-    record->errorCount = 0;
-    ++checkedCount_;
-    record->body = std::move(slot.body);
     std::vector<std::u16string> links = slot.links.Take();
     record->outLinkUris.insert(record->outLinkUris.end(), links.begin(), links.end());
     IntegrateLinks(table_, links, *record, slot.linkDepth, settings_, [this](PageRecord& added) {
-        checkedCount_ += added.checked;
+        statistics_.Count(added, 1);
         MarkPending(added);
     });
+}
+
+void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot)
+{
+    record.size = 0;
+    record.statusCode = 0;
+    record.statusText.clear();
+    record.md5.clear();
+    record.contentType.clear();
+    record.charset.clear();
+    record.description.clear();
+    record.keywords.clear();
+    record.metaRefresh.clear();
+    record.robots.clear();
+    record.canonical.clear();
+    record.errorCount = (stop_ || cancel_) ? 0 : slot.errorCount;
+    record.checked = record.errorCount > settings_.MAXRETRIES;  // given up
+}
+
+void CrawlController::TakeResults(PageRecord& record, WorkerSlot& slot)
+{
+    record.contentType = std::move(slot.contentType);
+    record.md5 = std::move(slot.md5);
+    record.size = slot.size;
+    record.statusCode = slot.statusCode;
+    record.statusText = std::move(slot.statusText);
+    record.title = std::move(slot.title);
+    record.charset = std::move(slot.charset);
+    record.description = std::move(slot.description);
+    record.keywords = std::move(slot.keywords);
+    record.metaRefresh = std::move(slot.metaRefresh);
+    record.robots = std::move(slot.robots);
+    record.canonical = std::move(slot.canonical);
+    record.checked = true;
+    record.errorCount = 0;
+    record.body = std::move(slot.body);
 }
 
 void CrawlController::FinishCrawlThread(bool complete)
@@ -389,8 +397,10 @@ void CrawlController::FinishCrawlThread(bool complete)
         state_.store(CrawlState::Finishing, std::memory_order_release);
         SetRows(WorkerRowKind::Finishing);
         Publish(true);
-        if (onComplete_)
+        if (onComplete_) {
             onComplete_(table_);
+            statistics_ = ComputeStatistics(table_);  // the hook may have rewritten records
+        }
         SetRows(WorkerRowKind::Idle);
         buttons_ = CrawlButtons{.reset = true, .close = true};
         state_.store(CrawlState::Complete, std::memory_order_release);
@@ -413,7 +423,7 @@ CrawlSnapshot CrawlController::MakeSnapshot() const
     snapshot.state = State();
     snapshot.buttons = buttons_;
     snapshot.workers = rows_;
-    snapshot.statistics = ComputeStatistics(table_);
+    snapshot.statistics = statistics_;
     if (!table_.empty())
         snapshot.progress = static_cast<int>(snapshot.statistics.checked * 100 / snapshot.statistics.records);
     snapshot.running = running_;
@@ -424,7 +434,7 @@ CrawlSnapshot CrawlController::MakeSnapshot() const
 void CrawlController::Publish(bool force)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastPublish_ < kPublishInterval)
+    if (!force && now - lastPublish_ < snapshotInterval_)
         return;
     lastPublish_ = now;
     changedSincePublish_ = false;

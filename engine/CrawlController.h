@@ -61,8 +61,12 @@ struct CrawlStatistics {
     std::int64_t externalWithErrors = 0;
 
     std::array<std::int64_t, 17> Rows() const;
+    // Adds one record's share (sign 1) or takes it away (sign -1); the crawl keeps its statistics this
+    // way, taking a record's share away before a counted field of it changes and adding it back after.
+    void Count(const PageRecord& record, int sign);
     bool operator==(const CrawlStatistics&) const = default;
 };
+// Counts over the whole table.
 CrawlStatistics ComputeStatistics(const PageTable& table);
 
 struct CrawlButtons {
@@ -109,6 +113,9 @@ public:
     // Blocks until the crawl thread has ended (completed, stopped or cancelled).
     void Wait();
 
+    // While running, snapshots come at most once per `interval` (100 ms unless set); set it before Start.
+    void SetSnapshotInterval(std::chrono::milliseconds interval) { snapshotInterval_ = interval; }
+
     CrawlState State() const { return state_.load(std::memory_order_acquire); }
     int SlotsInUse() const { return slotsInUse_; }
     const WebsiteSettings& Settings() const { return settings_; }
@@ -130,9 +137,11 @@ private:
     bool DispatchOne();
     bool CollectFinished();
     void Collect(WorkerSlot& slot);
+    void TakeResults(PageRecord& record, WorkerSlot& slot);
+    void TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot);
     void FinishCrawlThread(bool complete);
     void MarkPending(PageRecord& record);
-    void RebuildCounters();
+    void RebuildPending();
     void Publish(bool force);
     std::uint64_t EventCount();
     void WaitForEvent(std::uint64_t seen, std::chrono::steady_clock::time_point deadline);
@@ -151,10 +160,11 @@ private:
 
     // Crawl-thread state.
     std::set<PageRecord*, PendingOrder> pending_;
-    std::int64_t checkedCount_ = 0;
+    CrawlStatistics statistics_;  // kept up to date as records are added and collected
     std::int64_t running_ = 0;
     std::int64_t fetchesDone_ = 0;
     std::vector<WorkerRow> rows_;
+    std::chrono::milliseconds snapshotInterval_{100};
     std::chrono::steady_clock::time_point lastPublish_{};
     bool changedSincePublish_ = false;
 
