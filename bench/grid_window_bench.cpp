@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +145,7 @@ void Measure(Figure& figure, StallMeter& stalls, Action action, Done done)
 
 int main(int argc, char** argv)
 {
+    mallopt(M_ARENA_MAX, 1);  // as the program sets it (desktop/main.cpp)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

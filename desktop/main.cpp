@@ -4,10 +4,16 @@
 
 #include <QApplication>
 
+#include <malloc.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // One malloc arena for every thread. A thread of its own arena grows it a page at a time and starts on
+    // fresh pages, so the grid window's worker took several times longer to load a large crawl result than
+    // the user-interface thread; in the shared arena it reuses what earlier tables freed. Crawls run about
+    // a tenth slower with it, far less than the grid gains.
+    mallopt(M_ARENA_MAX, 1);
     // The web engine's sandbox cannot run as root; for root it has to be off.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
