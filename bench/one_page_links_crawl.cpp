@@ -41,10 +41,11 @@ Run CrawlOnce(int links, int threads)
     corvane::test::TestServer server;
     // Every worker keeps its connection alive, so the server needs a thread per worker.
     server.http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads) + 4); };
+    // Short links, so that 1,000,000 of them stay under the client's body limit of 16 MiB.
     std::string page = "<html><body>";
-    page.reserve(static_cast<std::size_t>(links) * 24 + 32);
+    page.reserve(static_cast<std::size_t>(links) * 16 + 32);
     for (int i = 0; i < links; ++i)
-        page += "<a href=\"/t/" + std::to_string(i) + "\">x</a>";
+        page += "<a href=" + std::to_string(i) + ">";
     page += "</body></html>";
     // Sent with its length from a provider, which the server does not compress: compressing the
     // page would take seconds and is not what is measured.
@@ -54,7 +55,7 @@ Run CrawlOnce(int links, int threads)
                                           return sink.write(page.data() + offset, length);
                                       });
     });
-    server.http.Get("/t/.*", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server.http.Get("/[0-9]+", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
     server.Start();
 
     corvane::WebsiteSettings settings;
