@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -112,7 +111,7 @@ void CMainDlg::CreateButtons()
         connect(button, &CStaticMenu::Command, this, &CMainDlg::OnCommand);
         buttons_[i] = button;
     }
-    resizeEvent(nullptr);
+    LayOut();
 }
 
 CStaticMenu& CMainDlg::Button(PageButtonId id)
@@ -163,7 +162,9 @@ void CMainDlg::BringToFront()
 
 int CMainDlg::BarHeight() const { return buttons_[0] ? buttons_[0]->height() : 0; }
 
-void CMainDlg::resizeEvent(QResizeEvent*)
+void CMainDlg::resizeEvent(QResizeEvent*) { LayOut(); }
+
+void CMainDlg::LayOut()
 {
     if (!buttons_[0])
         return;

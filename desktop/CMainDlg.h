@@ -59,6 +59,7 @@ protected:
 
 private:
     void CreateButtons();
+    void LayOut();
     void RestorePlacement();
     void SavePlacement();
     void OnCommand(int id);

@@ -24,13 +24,10 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (catchesOnly_) {
-            if (type == NavigationTypeLinkClicked && isMainFrame)
-                view_->HandOver(url);
+        // A catcher loads nothing of its own: it passes its one click on and goes.
+        if (catchesOnly_)
             deleteLater();
-            return false;
-        }
-        switch (DecideNavigation(url, type, isMainFrame, view_->ExpectedUrl())) {
+        switch (DecideNavigation(url, type, isMainFrame, catchesOnly_ ? QUrl() : view_->ExpectedUrl())) {
         case NavigationAction::Load: return true;
         case NavigationAction::Dispatch: view_->HandOver(url); return false;
         case NavigationAction::Refuse: return false;
@@ -76,6 +73,7 @@ PageView::PageView(const std::filesystem::path& resourceFolder, std::function<vo
     loadingPageUrl_ = handler_->ResourceUrl("kvelload.html");
 
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWebEngineView::printFinished, this, [this] { printer_.reset(); });
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(pageAction(QWebEnginePage::Copy));
@@ -132,16 +130,15 @@ void PageView::LoadExpected(const QUrl& url)
 
 void PageView::PrintWithDialog()
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (printer_)
+        return;  // the engine still prints the previous page with it
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer_.get(), this);
+    if (dialog.exec() != QDialog::Accepted) {
+        printer_.reset();
         return;
-    // The printer must outlive the asynchronous print.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &QWebEngineView::printFinished, this, [printer, connection](bool) {
-        QObject::disconnect(*connection);
-    });
-    print(printer.get());
+    }
+    print(printer_.get());
 }
 
 }  // namespace corvane

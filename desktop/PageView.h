@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 class QPrinter;
@@ -53,6 +54,7 @@ private:
     bool loadingPageShown_ = false;
     bool loadingPageDone_ = false;
     QUrl pendingPage_;
+    std::unique_ptr<QPrinter> printer_;  // from the print dialog until the engine has printed
 };
 
 }  // namespace corvane

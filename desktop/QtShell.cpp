@@ -8,6 +8,7 @@
 #include "desktop/CUserAgentDlg.h"
 #include "desktop/CWorkDlg.h"
 #include "desktop/QtText.h"
+#include "engine/UrlRules.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -38,10 +39,8 @@ void QtShell::ShowCriticalError(std::u16string_view text, std::u16string_view ca
 
 void QtShell::OpenUrl(std::u16string_view url)
 {
-    const QUrl address(ToQString(url));
-    const QString scheme = address.scheme().toLower();
-    if (address.isValid() && (scheme == u"http" || scheme == u"https" || scheme == u"mailto" || scheme == u"ftp"))
-        QDesktopServices::openUrl(address);
+    if (PassesSchemeGate(url))
+        QDesktopServices::openUrl(QUrl(ToQString(url)));
 }
 
 std::optional<WebsiteDialogState> QtShell::RunWebsiteDialog(const WebsiteDialogState& initial)

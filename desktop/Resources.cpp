@@ -72,24 +72,34 @@ QPixmap Bitmap(int number)
     return QPixmap(PathText(file));
 }
 
-QIcon NumberedIcon(int number)
+namespace {
+
+// Adds icon `number` with both of its sizes to `icon`.
+void AddIconFiles(QIcon& icon, int number)
 {
     const std::filesystem::path file = FindPicture("icons", number);
     if (file.empty())
-        return {};
-    QIcon icon;
+        return;
     icon.addFile(PathText(file));
     const std::filesystem::path dense = DoubleDensityFile(file);
     if (std::filesystem::exists(dense))
         icon.addFile(PathText(dense));
+}
+
+}  // namespace
+
+QIcon NumberedIcon(int number)
+{
+    QIcon icon;
+    AddIconFiles(icon, number);
     return icon;
 }
 
 QIcon ProgramIcon()
 {
-    QIcon icon = NumberedIcon(130);
-    for (const QSize& size : NumberedIcon(131).availableSizes())
-        icon.addPixmap(NumberedIcon(131).pixmap(size));
+    QIcon icon;
+    AddIconFiles(icon, 130);
+    AddIconFiles(icon, 131);
     return icon;
 }
 

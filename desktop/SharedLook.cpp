@@ -37,12 +37,15 @@ const SharedFonts& Fonts()
 
 CaptionFace CaptionFontFace()
 {
-    if (Installed(QStringLiteral("Segoe UI Light")))
-        return {QStringLiteral("Segoe UI"), true};
-    if (Installed(QStringLiteral("Arial")))
-        return {QStringLiteral("Arial"), false};
-    // Neither Windows face: the desktop's font, at the size the first choice would have had.
-    return {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), true};
+    static const CaptionFace face = [] {
+        if (Installed(QStringLiteral("Segoe UI Light")))
+            return CaptionFace{QStringLiteral("Segoe UI"), true};
+        if (Installed(QStringLiteral("Arial")))
+            return CaptionFace{QStringLiteral("Arial"), false};
+        // Neither Windows face: the desktop's font, at the size the first choice would have had.
+        return CaptionFace{QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), true};
+    }();
+    return face;
 }
 
 void PaintBarBackground(QPainter& painter, const QRect& bar)

@@ -8,6 +8,7 @@
 #include "store/PathText.h"
 #include "store/ProfileFile.h"
 #include "store/TextFileReading.h"
+#include "support/ChildWidgets.h"
 #include "support/DesktopTestEnvironment.h"
 #include "support/UrlCatcher.h"
 
@@ -33,6 +34,8 @@
 #include <memory>
 
 using namespace corvane;
+using corvane::test::Child;
+using corvane::test::InNextModal;
 
 namespace {
 
@@ -89,26 +92,6 @@ void WriteCrawlResult(WebsiteSettings& website)
     });
     if (!SaveCrawlResult(table, website, false))
         qFatal("cannot write the crawl result");
-}
-
-template <typename Widget>
-Widget* Child(const QObject& parent, const QString& name)
-{
-    auto* child = parent.findChild<Widget*>(name);
-    if (child == nullptr)
-        qFatal("no child named %s", qPrintable(name));
-    return child;
-}
-
-// Runs `act` on the modal dialog that opens next, once its event loop runs.
-void InNextModal(std::function<void(QWidget&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr)
-            qFatal("no modal dialog is open");
-        act(*dialog);
-    });
 }
 
 bool WaitIdle(const CGridDlg& window)

@@ -2,6 +2,7 @@
 #include "desktop/CGridCSVOptions.h"
 #include "desktop/CGridSearch.h"
 #include "desktop/QtText.h"
+#include "support/ChildWidgets.h"
 #include "support/DesktopTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -15,32 +16,14 @@
 #include <functional>
 
 using namespace corvane;
+using corvane::test::Child;
+using corvane::test::InNextModal;
 
 namespace {
-
-template <typename Widget>
-Widget* Child(const QWidget& dialog, const char* name)
-{
-    auto* child = dialog.findChild<Widget*>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no child widget named %s", name);
-    return child;
-}
 
 void Click(const QWidget& dialog, const char* button)
 {
     QTest::mouseClick(Child<QAbstractButton>(dialog, button), Qt::LeftButton);
-}
-
-// Runs `act` on the modal dialog that opens next, once its event loop runs.
-void InNextModal(std::function<void(QWidget&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr)
-            qFatal("no modal dialog is open");
-        act(*dialog);
-    });
 }
 
 // A check box takes clicks on its box and its text only; it may be stretched far wider than that.

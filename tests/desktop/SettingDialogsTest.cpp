@@ -6,6 +6,7 @@
 #include "desktop/CUserAgentDlg.h"
 #include "desktop/QtText.h"
 #include "desktop/SharedLook.h"
+#include "support/ChildWidgets.h"
 #include "support/DesktopTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -25,16 +26,9 @@
 #include <memory>
 
 using namespace corvane;
+using corvane::test::Child;
 
 namespace {
-
-template <typename Widget> Widget* Child(const QWidget& dialog, const char* name)
-{
-    auto* child = dialog.findChild<Widget*>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no child widget named %s", name);
-    return child;
-}
 
 void Click(const QWidget& dialog, const char* name)
 {
