@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only when one is missing.
-# Usage: scripts/deps.sh [core|bench|desktop|render|pictures|screenshots]...   (core is always included)
+# Usage: scripts/deps.sh [core|bench|desktop|fuzz|format|render|pictures|screenshots]...   (core is always included)
 set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcpp-httplib-dev ccache)
 bench=(nginx hyperfine wget python3 time)
 desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n)
+# .ci/run: the libFuzzer targets, built with clang and its sanitizer and fuzzer run-time.
+fuzz=(clang libclang-rt-14-dev)
+# scripts/check-format.sh
+format=(clang-format-14)
 # bench/render_pages.sh: screenshots of the report pages.
 render=(chromium python3)
 # scripts/make-pictures.sh: the numbered pictures, drawn from the Tango icon theme.
@@ -20,6 +24,8 @@ for group in "$@"; do
         core) ;;
         bench) wanted+=("${bench[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
+        fuzz) wanted+=("${fuzz[@]}") ;;
+        format) wanted+=("${format[@]}") ;;
         render) wanted+=("${render[@]}") ;;
         pictures) wanted+=("${pictures[@]}") ;;
         screenshots) wanted+=("${screenshots[@]}") ;;

@@ -1,0 +1,77 @@
+// Feeds arbitrary texts to the HTML, metadata and style sheet extractors and to the space rules they
+// share, and compares every result with the literal pass-by-pass rules of the tests: any difference in
+// the working texts, the values and their order, the canonical link or the metadata aborts.
+#include "FuzzInput.h"
+#include "engine/Extractors.h"
+#include "engine/MarkupText.h"
+#include "tests/engine/LiteralExtractors.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+const std::atomic<bool> kNoAbort{false};
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool SameMetadata(const PageMetadata& a, const PageMetadata& b)
+{
+    return a.title == b.title && a.charset == b.charset && a.description == b.description
+        && a.keywords == b.keywords && a.robots == b.robots && a.metaRefresh == b.metaRefresh;
+}
+
+void CheckPage(std::u16string_view body)
+{
+    RecordingSink fastSink;
+    std::u16string fastCanonical;
+    PageMetadata fastMetadata;
+    ExtractHtmlLinks(body, fastSink, fastCanonical, kNoAbort);
+    ExtractMetadata(body, fastSink, fastMetadata, kNoAbort);
+
+    RecordingSink literalSink;
+    std::u16string literalCanonical;
+    PageMetadata literalMetadata;
+    literal::ExtractHtmlLinks(body, literalSink, literalCanonical, kNoAbort);
+    literal::ExtractMetadata(body, literalSink, literalMetadata, kNoAbort);
+
+    Require(fastSink.values == literalSink.values);
+    Require(fastCanonical == literalCanonical);
+    Require(SameMetadata(fastMetadata, literalMetadata));
+}
+
+void CheckStyleSheet(std::u16string_view body)
+{
+    RecordingSink fast;
+    ExtractCssLinks(body, fast, kNoAbort);
+    RecordingSink expected;
+    literal::ExtractCssLinks(body, expected, kNoAbort);
+    Require(fast.values == expected.values);
+}
+
+void CheckExtractors(std::u16string_view body)
+{
+    Require(NormalizeSpaces(body, SpaceRules::Html) == literal::PrepareHtml(body));
+    Require(NormalizeSpaces(body, SpaceRules::HtmlHead) == literal::PrepareHead(body));
+    Require(NormalizeSpaces(body, SpaceRules::Css) == literal::PrepareCss(body));
+    CheckPage(body);
+    CheckStyleSheet(body);
+}
+
+}  // namespace
+}  // namespace corvane
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    corvane::CheckExtractors(corvane::FuzzText(data, size));
+    return 0;
+}
