@@ -40,9 +40,9 @@ const WebsiteSettings& FuzzWebsite()
 bool HoldsTagStart(const PageRecord& record)
 {
     const auto tagStart = [](const std::u16string& text) { return text.find(u'<') != std::u16string::npos; };
-    for (const std::u16string* text : { &record.uri, &record.statusText, &record.contentType, &record.md5,
-                                        &record.title, &record.charset, &record.description, &record.keywords,
-                                        &record.metaRefresh, &record.robots, &record.canonical }) {
+    for (const std::u16string* text :
+         {&record.uri, &record.statusText, &record.contentType, &record.md5, &record.title, &record.charset,
+          &record.description, &record.keywords, &record.metaRefresh, &record.robots, &record.canonical}) {
         if (tagStart(*text))
             return true;
     }

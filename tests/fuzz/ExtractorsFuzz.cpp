@@ -26,8 +26,8 @@ void Require(bool condition)
 
 bool SameMetadata(const PageMetadata& a, const PageMetadata& b)
 {
-    return a.title == b.title && a.charset == b.charset && a.description == b.description
-        && a.keywords == b.keywords && a.robots == b.robots && a.metaRefresh == b.metaRefresh;
+    return a.title == b.title && a.charset == b.charset && a.description == b.description && a.keywords == b.keywords &&
+        a.robots == b.robots && a.metaRefresh == b.metaRefresh;
 }
 
 void CheckPage(std::u16string_view body)
