@@ -7,6 +7,7 @@
 #include "cli/SitemapCommand.h"
 #include "cli/UriListCommand.h"
 #include "cli/WebsiteCommands.h"
+#include "store/AtomicFile.h"
 
 #include <algorithm>
 #include <iostream>
@@ -22,11 +23,16 @@ constexpr const char* kUsage =
     "usage: corvane COMMAND [arguments] [--workspace DIR]\n"
     "\n"
     "The workspace folder holds every website's files; it is DIR, else $CORVANE_WORKSPACE, else\n"
-    "\"Vardel Corvane\" in your documents folder. Websites are numbered as 'list' shows them.\n"
+    "\"Vardel Corvane\" in your documents folder.\n"
+    "\n"
+    "N names a website: its number as 'list' shows it, or its project file name (as 'add' and 'list'\n"
+    "print it), its exact URI or its exact NAME. Numbers follow the newest change and so change after\n"
+    "every crawl and 'set'; the other selectors stay. Digits are always taken as a number.\n"
     "\n"
     "commands:\n"
-    "  add NAME URI              register a website\n"
-    "  list                      the websites, newest first: number, name, URI, last crawl\n"
+    "  add NAME URI              register a website; prints its project file name\n"
+    "  list                      the websites, newest first: number, project file name, name, URI,\n"
+    "                            last crawl\n"
     "  show N                    every setting of website N\n"
     "  set N KEY VALUE           change a setting (keys as 'show' prints them); lists take\n"
     "  set N KEY --add X --remove Y    entries separated by commas, or --add/--remove\n"
@@ -49,7 +55,9 @@ constexpr const char* kUsage =
     "      --blacklist TEXT      links containing TEXT are ignored (repeatable)\n"
     "      --user-agent AGENT    N, M, GB, GBM or a text sent as it is\n"
     "      --quiet               no progress line\n"
-    "    exit code: 0 no URI answered 400 or more, 1 some did, 2 usage error, 130 interrupted\n"
+    "    exit code: 0 no URI answered 400 or more, 1 some did or never answered (refused, reset,\n"
+    "               time-out), 2 usage error or failure (also: another crawl runs in the workspace),\n"
+    "               130 interrupted\n"
     "  grid N [row options] [--format table|csv|tsv|json] [-o FILE]\n"
     "                            the pages of website N's last crawl as the grid window shows them\n"
     "      --format table        the window's cells, aligned (default); csv and tsv: the CSV export;\n"
@@ -109,6 +117,7 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
 
 int Main(int argc, char** argv)
 {
+    RemoveTemporaryFilesOnSignals();
     return Run(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), std::cout, std::cerr, std::cin,
                ::isatty(STDIN_FILENO) == 1);
 }

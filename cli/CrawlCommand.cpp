@@ -11,9 +11,6 @@
 #include "text/Utf16Text.h"
 #include "ui/WebsiteUri.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -115,18 +112,15 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
         return kInterruptedExitCode;
     }
     for (const PageRecord& record : controller.Table()) {
-        if (record.statusCode >= 400)
+        // A URI that never answered (refused, reset, timed out) is as broken as one that answered 4xx.
+        const bool neverAnswered = record.statusCode == 0 && record.errorCount > 0;
+        if (record.statusCode >= 400 || neverAnswered)
             return 1;
     }
     return 0;
 }
 
 namespace {
-
-bool IsWebsiteNumber(const std::string& text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
 
 // Loads the website of the workspace whose URI equals `uri`; false when there is none.
 bool FindWebsite(const WebsiteList& list, const std::u16string& uri, WebsiteSettings& settings)
@@ -144,14 +138,15 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
 {
     const std::string target = args.TakePositional("start URI or website number");
     const std::filesystem::path workspace = OpenWorkspace(context);
+    // One crawl per workspace at a time, so that two crawls of one new URI cannot each create a website.
+    const WorkspaceLock crawlLock = LockForCrawl(workspace);
+    WorkspaceLock editLock = LockForEdit(workspace);
     const WebsiteList list = ListWebsites(workspace);
     WebsiteSettings settings;
-    if (IsWebsiteNumber(target)) {
+    const std::u16string entered = Trim(FromUtf8(target));
+    if (!StartsWithNoCase(entered, u"http://") && !StartsWithNoCase(entered, u"https://")) {
         LoadWebsite(list, target, settings);
     } else {
-        const std::u16string entered = Trim(FromUtf8(target));
-        if (!StartsWithNoCase(entered, u"http://") && !StartsWithNoCase(entered, u"https://"))
-            throw CommandError{"'" + target + "' is neither a website number nor an http:// or https:// URI"};
         const std::u16string uri = StartUriFromEntry(entered);
         if (uri.empty())
             throw CommandError{"'" + target + "' cannot be made into a URI"};
@@ -168,9 +163,11 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         if (!CreateNew(created, workspace))
             throw CommandError{"cannot create a project file in " + workspace.string()};
         settings.projectFilePath = created.projectFilePath;
-        context.err << "corvane: new website " << ToUtf8(settings.URI) << " in " << workspace.string() << '\n';
+        context.err << "corvane: new website " << WebsiteSelector(settings.projectFilePath) << " for "
+                    << ToUtf8(settings.URI) << " in " << workspace.string() << '\n';
     }
     SaveWebsite(settings);
+    editLock.Release();
 
     const bool german = ReadConfiguration(workspace / ToUtf8(kConfigFileName)).language == UiLanguage::German;
     // The language texts are loaded before the crawl thread starts, which reads them at completion.
@@ -181,6 +178,10 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     const int code = RunCrawl(
         settings, progress,
         [&](PageTable& table) {
+            // A `set` or `delete` of the meantime is either done before the crawl's date is written or waits.
+            // On the crawl thread nothing may throw: without the lock the completion still runs.
+            WorkspaceLock completionLock;
+            WorkspaceLock::LockForEdit(workspace, completionLock);
             completion = CompleteCrawl(table, settings, german, programFolder);
             if (completion.reported)
                 PrintDetailReports(detailReports, table, settings);
@@ -188,6 +189,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         context.out, context.err);
     if (code == kInterruptedExitCode)
         return code;
+    if (completion.websiteDeleted)
+        throw CommandError{"the website was deleted during its crawl; its crawl result and reports were not saved"};
     if (!completion.saved)
         throw CommandError{"cannot write the crawl result file " +
                            ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))};

@@ -2,6 +2,7 @@
 
 #include "cli/GridOutput.h"
 #include "cli/GridRowOptions.h"
+#include "cli/SaveFailureText.h"
 #include "store/AtomicFile.h"
 #include "store/Configuration.h"
 #include "text/Utf16Text.h"
@@ -74,18 +75,20 @@ void Emit(const CommandContext& context, const std::optional<std::filesystem::pa
         context.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return;
     }
-    if (!WriteFileAtomically(*output, bytes))
-        throw CommandError { "cannot write " + output->string() };
+    SaveFailure failure;
+    if (!WriteFileAtomically(*output, bytes, &failure.systemError))
+        throw CommandError { "cannot write " + output->string() + ": " + SaveFailureText(failure, {}) };
     context.out << output->string() << '\n';
 }
 
 void EmitCsv(const CommandContext& context, const std::optional<std::filesystem::path>& output,
     const std::vector<const PageRecord*>& rows, const CsvOptions& options)
 {
-    const std::string failure = " (a value may hold a character that " + ToUtf8(options.charset) + " lacks)";
+    const std::string charset = ToUtf8(options.charset);
+    SaveFailure failure;
     if (output) {
-        if (!SaveCsv(*output, rows, options))
-            throw CommandError { "cannot write " + output->string() + failure };
+        if (!SaveCsv(*output, rows, options, &failure))
+            throw CommandError { "cannot write " + output->string() + ": " + SaveFailureText(failure, charset) };
         context.out << output->string() << '\n';
         return;
     }
@@ -95,7 +98,8 @@ void EmitCsv(const CommandContext& context, const std::optional<std::filesystem:
             bytes += piece;
             return true;
         }))
-        throw CommandError { "cannot convert the rows to " + ToUtf8(options.charset) + failure };
+        throw CommandError { "cannot convert the rows to " + charset + ": a value holds a character that "
+            + charset + " lacks" };
     context.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

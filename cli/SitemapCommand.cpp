@@ -1,5 +1,6 @@
 #include "cli/SitemapCommand.h"
 
+#include "cli/SaveFailureText.h"
 #include "cli/WorkspaceAccess.h"
 #include "store/CrawlResultFile.h"
 #include "store/SitemapExport.h"
@@ -33,9 +34,10 @@ int SitemapCommand(Arguments& args, const CommandContext& context)
     if (!LoadCrawlResult(settings, table) || table.empty())
         throw CommandError{"website " + number + " has no crawl result yet; run 'corvane crawl " + number + "' first"};
     const std::filesystem::path path = output.value_or(*kind == SitemapKind::Xml ? "sitemap.xml" : "sitemap.txt");
-    if (!SaveSitemap(path, *kind, table, settings.URI))
-        throw CommandError{"cannot write the sitemap " + path.string() +
-                           (*kind == SitemapKind::Text ? " (a URI may hold a character that Windows-1252 lacks)" : "")};
+    SaveFailure failure;
+    if (!SaveSitemap(path, *kind, table, settings.URI, &failure))
+        throw CommandError{"cannot write the sitemap " + path.string() + ": " +
+                           SaveFailureText(failure, SitemapCharset(*kind))};
     context.out << path.string() << '\n';
     return 0;
 }

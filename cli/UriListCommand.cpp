@@ -1,6 +1,7 @@
 #include "cli/UriListCommand.h"
 
 #include "cli/GridRowOptions.h"
+#include "cli/SaveFailureText.h"
 #include "store/SitemapExport.h"
 
 #include <ostream>
@@ -21,9 +22,10 @@ int UriListCommand(Arguments& args, const CommandContext& context)
             args.RejectNext("urilist");
     }
     const CommandLineGrid grid(context, number, options);
-    if (!SaveUriList(path, grid.Model().Rows()))
-        throw CommandError { "cannot write the URI list " + path.string()
-            + " (a URI may hold a character that Windows-1252 lacks)" };
+    SaveFailure failure;
+    if (!SaveUriList(path, grid.Model().Rows(), &failure))
+        throw CommandError { "cannot write the URI list " + path.string() + ": "
+            + SaveFailureText(failure, SitemapCharset(SitemapKind::Text)) };
     context.out << path.string() << '\n';
     return 0;
 }

@@ -139,13 +139,15 @@ int AddCommand(Arguments& args, const CommandContext& context)
     ExpectNoMore(args, "add");
     const std::u16string uri = StartUriOrThrow(entered);
     const std::filesystem::path workspace = OpenWorkspace(context);
+    const WorkspaceLock lock = LockForEdit(workspace);
     WebsiteSettings settings;
     if (!CreateNew(settings, workspace))
         throw CommandError{"cannot create a project file in " + workspace.string()};
     settings.NAME = FromUtf8(name);
     settings.URI = uri;
     SaveWebsite(settings);
-    context.out << "added website 1: " << name << "  " << ToUtf8(uri) << '\n';
+    context.out << "added website " << WebsiteSelector(settings.projectFilePath) << ": " << name << "  " << ToUtf8(uri)
+                << '\n';
     return 0;
 }
 
@@ -161,7 +163,8 @@ int ListCommand(Arguments& args, const CommandContext& context)
     WebsiteSettings settings;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Load(settings, list.paths[i]);
-        context.out << (i + 1) << '\t' << ToUtf8(settings.NAME) << '\t' << ToUtf8(settings.URI) << '\t'
+        context.out << (i + 1) << '\t' << WebsiteSelector(list.paths[i]) << '\t' << ToUtf8(settings.NAME) << '\t'
+                    << ToUtf8(settings.URI) << '\t'
                     << (settings.LAST.empty() ? "never crawled" : ToUtf8(settings.LAST)) << '\n';
     }
     return 0;
@@ -173,7 +176,8 @@ int ShowCommand(Arguments& args, const CommandContext& context)
     ExpectNoMore(args, "show");
     WebsiteSettings settings;
     LoadWebsite(ListWebsites(OpenWorkspace(context)), number, settings);
-    context.out << "project file\t" << ToUtf8(settings.projectFilePath) << '\n';
+    context.out << "website\t" << WebsiteSelector(settings.projectFilePath) << '\n'
+                << "project file\t" << ToUtf8(settings.projectFilePath) << '\n';
     for (const SettingKey& key : SettingKeys())
         context.out << key.key << '\t' << SettingValueText(settings, key) << '\n';
     return 0;
@@ -186,8 +190,11 @@ int SetCommand(Arguments& args, const CommandContext& context)
     const SettingKey* key = FindSettingKey(keyName);
     if (!key)
         throw CommandError{"'" + keyName + "' is not a setting key (see 'corvane show N')"};
+    const std::filesystem::path workspace = OpenWorkspace(context);
+    // Held from reading to writing, so that a crawl's completion or another `set` cannot slip in between.
+    const WorkspaceLock lock = LockForEdit(workspace);
     WebsiteSettings settings;
-    LoadWebsite(ListWebsites(OpenWorkspace(context)), number, settings);
+    LoadWebsite(ListWebsites(workspace), number, settings);
     SetValue(*key, settings, args, context.err);
     ExpectNoMore(args, "set");
     SaveWebsite(settings);
@@ -200,24 +207,32 @@ int DeleteCommand(Arguments& args, const CommandContext& context)
     const std::string number = args.TakePositional("website number");
     const bool yes = args.TakeFlag("--yes");
     ExpectNoMore(args, "delete");
-    const WebsiteList list = ListWebsites(OpenWorkspace(context));
+    const std::filesystem::path workspace = OpenWorkspace(context);
+    const WebsiteList list = ListWebsites(workspace);
     const std::size_t position = WebsitePosition(list, number);
     if (!yes && !context.inputIsTerminal)
         throw CommandError{"add --yes to delete a website without being asked"};
     WebsiteSettings settings;
-    const DeleteOutcome outcome = DeleteWebsite(list, position, settings, [&](const WebsiteSettings& website) {
-        if (yes)
-            return true;
-        context.err << "Delete website " << number << " \"" << ToUtf8(website.NAME) << "\" (" << ToUtf8(website.URI)
+    if (!yes) {
+        Load(settings, list.paths[position]);
+        context.err << "Delete website " << number << " \"" << ToUtf8(settings.NAME) << "\" (" << ToUtf8(settings.URI)
                     << ") and all its files? [y/N] " << std::flush;
         std::string answer;
         std::getline(context.in, answer);
-        return answer == "y" || answer == "Y" || answer == "yes";
-    });
-    if (outcome == DeleteOutcome::Deleted)
-        context.out << "deleted website " << number << ": " << ToUtf8(settings.NAME) << '\n';
-    else
-        context.out << "nothing deleted\n";
+        if (answer != "y" && answer != "Y" && answer != "yes") {
+            context.out << "nothing deleted\n";
+            return 0;
+        }
+    }
+    // Taken after the question, so that a crawl's completion never waits for an answer.
+    const WorkspaceLock lock = LockForEdit(workspace);
+    std::error_code failure;
+    const DeleteOutcome outcome =
+        DeleteWebsite(list, position, settings, [](const WebsiteSettings&) { return true; }, &failure);
+    if (outcome == DeleteOutcome::ProjectFileKept)
+        throw CommandError{"cannot delete website " + number + ": " + ToUtf8(settings.projectFilePath) + ": " +
+                           failure.message()};
+    context.out << "deleted website " << number << ": " << ToUtf8(settings.NAME) << '\n';
     return 0;
 }
 

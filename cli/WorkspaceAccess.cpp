@@ -1,10 +1,16 @@
 #include "cli/WorkspaceAccess.h"
 
 #include "cli/Arguments.h"
+#include "store/PathText.h"
 #include "store/ProjectFile.h"
 #include "text/Utf16Text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <system_error>
+#include <vector>
 
 namespace corvane::cli {
 
@@ -13,7 +19,35 @@ std::filesystem::path OpenWorkspace(const CommandContext& context)
     const std::filesystem::path folder = WorkspaceFolder(context.workspaceOverride);
     if (!CreateWorkspaceFolder(folder))
         throw CommandError{"cannot create the workspace folder " + folder.string()};
+    RemoveStaleTemporaryFiles(folder);
     return folder;
+}
+
+WorkspaceLock LockForEdit(const std::filesystem::path& workspace)
+{
+    WorkspaceLock lock;
+    if (WorkspaceLock::LockForEdit(workspace, lock) != WorkspaceLock::Outcome::Locked)
+        throw CommandError{"cannot lock the workspace folder " + workspace.string() + ": " +
+                           std::error_code(errno, std::system_category()).message()};
+    return lock;
+}
+
+WorkspaceLock LockForCrawl(const std::filesystem::path& workspace)
+{
+    WorkspaceLock lock;
+    std::string holder;
+    switch (WorkspaceLock::LockForCrawl(workspace, lock, holder)) {
+    case WorkspaceLock::Outcome::Locked:
+        return lock;
+    case WorkspaceLock::Outcome::Busy:
+        throw CommandError{"a crawl is already running in " + workspace.string() +
+                           (holder.empty() ? std::string() : " (process " + holder + ")") +
+                           "; start this one when it has finished"};
+    case WorkspaceLock::Outcome::Failed:
+        break;
+    }
+    throw CommandError{"cannot lock the workspace folder " + workspace.string() + ": " +
+                       std::error_code(errno, std::system_category()).message()};
 }
 
 WebsiteList ListWebsites(const std::filesystem::path& workspace)
@@ -26,22 +60,74 @@ WebsiteList ListWebsites(const std::filesystem::path& workspace)
     return list;
 }
 
-std::size_t WebsitePosition(const WebsiteList& list, const std::string& number)
+namespace {
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::size_t NumberedPosition(const WebsiteList& list, const std::string& number)
 {
     std::size_t value = 0;
-    const char* end = number.data() + number.size();
-    const auto [ptr, error] = std::from_chars(number.data(), end, value);
-    if (number.empty() || error != std::errc() || ptr != end)
-        throw CommandError{"'" + number + "' is not a website number (see 'corvane list')"};
-    if (value < 1 || value > list.size())
+    const auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || ptr != number.data() + number.size() || value < 1 || value > list.size())
         throw CommandError{"there is no website " + number + "; the workspace holds " + std::to_string(list.size()) +
                            (list.size() == 1 ? " website" : " websites")};
     return value - 1;
 }
 
-void LoadWebsite(const WebsiteList& list, const std::string& number, WebsiteSettings& settings)
+// The positions whose field `pick` equals `wanted`.
+template <typename Pick>
+std::vector<std::size_t> Matching(const WebsiteList& list, std::u16string_view wanted, Pick pick)
 {
-    const std::size_t position = WebsitePosition(list, number);
+    std::vector<std::size_t> found;
+    WebsiteSettings settings;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (pick(i, settings) == wanted)
+            found.push_back(i);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string WebsiteSelector(std::u16string_view projectFilePath)
+{
+    return PathFromText(projectFilePath).filename().string();
+}
+
+std::size_t WebsitePosition(const WebsiteList& list, const std::string& selector)
+{
+    if (IsNumber(selector))
+        return NumberedPosition(list, selector);
+    const std::u16string wanted = FromUtf8(selector);
+    std::vector<std::size_t> found = Matching(list, wanted, [&](std::size_t i, WebsiteSettings&) {
+        return FromUtf8(WebsiteSelector(list.paths[i]));
+    });
+    if (found.empty()) {
+        found = Matching(list, wanted, [&](std::size_t i, WebsiteSettings& settings) {
+            Load(settings, list.paths[i]);
+            return settings.URI;
+        });
+    }
+    if (found.empty())
+        found = Matching(list, wanted, [&](std::size_t i, WebsiteSettings&) { return list.names[i]; });
+    if (found.empty())
+        throw CommandError{"there is no website '" + selector +
+                           "' (give a number, a project file name, a URI or a NAME as 'corvane list' shows them)"};
+    if (found.size() > 1) {
+        std::string files;
+        for (std::size_t i : found)
+            files += (files.empty() ? "" : ", ") + WebsiteSelector(list.paths[i]);
+        throw CommandError{"'" + selector + "' names more than one website (" + files + "); give its file name"};
+    }
+    return found.front();
+}
+
+void LoadWebsite(const WebsiteList& list, const std::string& selector, WebsiteSettings& settings)
+{
+    const std::size_t position = WebsitePosition(list, selector);
     if (!Load(settings, list.paths[position]))
         throw CommandError{"cannot read the project file " + ToUtf8(list.paths[position])};
 }

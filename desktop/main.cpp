@@ -1,6 +1,7 @@
 #include "desktop/CMainDlg.h"
 #include "desktop/PageScheme.h"
 #include "desktop/SingleInstance.h"
+#include "store/AtomicFile.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     // the user-interface thread; in the shared arena it reuses what earlier tables freed. Crawls run about
     // a tenth slower with it, far less than the grid gains.
     mallopt(M_ARENA_MAX, 1);
+    // A save cut short by Ctrl-C, kill or a closed session takes its temporary file with it.
+    corvane::RemoveTemporaryFilesOnSignals();
     // The web engine's sandbox cannot run as root; for root it has to be off.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -74,7 +74,8 @@ WebsiteSettings CrawlSettings(const WebsiteSettings& settings)
 {
     WebsiteSettings crawl = settings;
     crawl.THREADS = kThreadsRange.Clamp(settings.THREADS);
-    crawl.MAXRETRIES = std::max(0, settings.MAXRETRIES);  // a negative count would never dispatch anything
+    // A negative count would never dispatch anything, a huge one retry a dead URI for days.
+    crawl.MAXRETRIES = kMaxRetriesRange.Clamp(settings.MAXRETRIES);
     return crawl;
 }
 

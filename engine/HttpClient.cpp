@@ -1,6 +1,7 @@
 #include "engine/HttpClient.h"
 
 #include "text/LenientUtf8.h"
+#include "text/RequestUri.h"
 
 #include "engine/CharsetDecoder.h"
 #include "text/Utf16Text.h"
@@ -143,31 +144,6 @@ std::int64_t ParseContentLength(const std::optional<std::string>& value)
     std::int64_t length = 0;
     const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), length);
     return (error == std::errc() && end == value->data() + value->size() && length >= 0) ? length : 0;
-}
-
-// Curl wants ASCII in the path: non-ASCII bytes of the UTF-8 form, spaces and controls are
-// percent-encoded there; the host is left to curl's IDN handling.
-std::string UrlForCurl(const std::u16string& uri)
-{
-    const std::string utf8 = ToUtf8(uri);
-    const std::size_t schemeEnd = utf8.find("://");
-    const std::size_t pathStart =
-        schemeEnd == std::string::npos ? std::string::npos : utf8.find_first_of("/?#", schemeEnd + 3);
-    if (pathStart == std::string::npos)
-        return utf8;
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = utf8.substr(0, pathStart);
-    for (std::size_t i = pathStart; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte <= 0x20 || byte >= 0x7F) {
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0x0F];
-        } else {
-            url += char(byte);
-        }
-    }
-    return url;
 }
 
 // A user agent from the settings may hold anything; line breaks would start new header fields.
@@ -333,7 +309,7 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
     if (!easy || !multi || !(StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://")))
         return std::nullopt;
     transfer = Transfer();
-    const std::string url = UrlForCurl(uri);
+    const std::string url = RequestUriBytes(uri);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     if (head) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);

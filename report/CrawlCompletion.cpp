@@ -4,6 +4,7 @@
 #include "report/ReportFiles.h"
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
+#include "store/ProjectFile.h"
 
 namespace corvane {
 
@@ -15,6 +16,11 @@ CrawlCompletion CompleteCrawl(PageTable& table, WebsiteSettings& website, bool g
     const std::u16string& unknown = LanguageText(511);
     AnalysePageTable(table, unknown.empty() ? u"-" : std::u16string_view(unknown));
     CrawlCompletion completion;
+    // A website deleted during its crawl must not come back as a crawl result and reports without a project file.
+    if (!ProjectFileExists(website)) {
+        completion.websiteDeleted = true;
+        return completion;
+    }
     completion.saved = SaveCrawlResult(table, website, germanLanguage);
     completion.reported = GenerateReportFiles(table, website, programFolder);
     return completion;

@@ -11,11 +11,13 @@
 namespace corvane {
 
 struct CrawlCompletion {
-    bool saved = false;     // the crawl result file was written
-    bool reported = false;  // all eight report files were written
+    bool websiteDeleted = false;  // the project file was gone: nothing was written
+    bool saved = false;           // the crawl result file was written
+    bool reported = false;        // all eight report files were written
 };
 
-// `programFolder` ends with "/"; `germanLanguage` chooses the form of the crawl date.
+// `programFolder` ends with "/"; `germanLanguage` chooses the form of the crawl date. Only LAST is
+// written into the project file, onto the file as it is on disk then.
 CrawlCompletion CompleteCrawl(PageTable& table, WebsiteSettings& website, bool germanLanguage,
                               std::u16string_view programFolder);
 

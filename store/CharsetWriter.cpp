@@ -77,8 +77,17 @@ std::string Utf16LeBytes(std::u16string_view text, bool withBom)
     };
     if (withBom)
         append(0xFEFF);
-    for (char16_t c : text)
-        append(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        const bool paired = high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (paired) {
+            append(c);
+            append(text[++i]);
+        } else {
+            append((c >= 0xD800 && c <= 0xDFFF) ? char16_t(0xFFFD) : c);
+        }
+    }
     return bytes;
 }
 
@@ -126,10 +135,15 @@ std::optional<std::string> EncodeInCharset(std::u16string_view text, std::string
 }
 
 bool SaveTextInCharset(const std::filesystem::path& path, std::u16string_view text, std::string_view charset,
-                       ByteOrderMark bom)
+                       ByteOrderMark bom, SaveFailure* failure)
 {
+    SaveFailure cause;
     const std::optional<std::string> bytes = EncodeInCharset(text, charset, bom);
-    return bytes && WriteFileAtomically(path, *bytes);
+    cause.unconvertible = !bytes;
+    const bool saved = bytes && WriteFileAtomically(path, *bytes, &cause.systemError);
+    if (!saved && failure)
+        *failure = cause;
+    return saved;
 }
 
 }  // namespace corvane

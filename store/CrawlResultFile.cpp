@@ -232,7 +232,11 @@ bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool ger
     std::tm local{};
     localtime_r(&now, &local);
     settings.LAST = FormatLastText(local, germanLanguage);
-    Save(settings);
+    // Settings changed on disk since the crawl loaded them stay; only a file never written gets them all.
+    if (ProjectFileExists(settings))
+        SaveLast(settings);
+    else
+        Save(settings);
     return true;
 }
 

@@ -38,7 +38,8 @@ private:
 std::u16string FormatLastText(const std::tm& local, bool germanLanguage);
 
 // Writes the table to the crawl result file of `settings` (UTF-16LE with a byte-order mark, CR LF), replacing
-// the old file atomically; then sets LAST to the current local time and saves the project file.
+// the old file atomically; then sets LAST to the current local time and writes LAST alone into the project
+// file as it is on disk (SaveLast), or saves every setting when there is no project file yet.
 // False, with no file written and LAST unchanged, when the table is empty, the project file path is empty or
 // the file cannot be written.
 bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool germanLanguage);

@@ -165,4 +165,23 @@ bool Save(const WebsiteSettings& settings)
     return profile.Save(path);
 }
 
+bool ProjectFileExists(const WebsiteSettings& settings)
+{
+    std::error_code error;
+    return !settings.projectFilePath.empty() &&
+           std::filesystem::is_regular_file(PathFromText(settings.projectFilePath), error);
+}
+
+bool SaveLast(const WebsiteSettings& settings)
+{
+    if (settings.projectFilePath.empty())
+        return false;
+    const std::filesystem::path path = PathFromText(settings.projectFilePath);
+    ProfileFile profile;
+    if (!profile.Load(path))
+        return false;
+    profile.SetText(kProjectFileSection, u"LAST", settings.LAST);
+    return profile.Save(path);
+}
+
 }  // namespace corvane

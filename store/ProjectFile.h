@@ -44,4 +44,12 @@ bool Load(WebsiteSettings& settings, std::u16string_view path);
 // file cannot be read, or the file cannot be written (the old file then stays as it was).
 bool Save(const WebsiteSettings& settings);
 
+// True when the project file of `settings` is there (a website deleted meanwhile has none).
+bool ProjectFileExists(const WebsiteSettings& settings);
+
+// Writes only LAST into the project file as it is on disk now, so that settings changed since the
+// settings were loaded stay as they are. False, creating nothing, when the file is gone or cannot be
+// read or written.
+bool SaveLast(const WebsiteSettings& settings);
+
 }  // namespace corvane

@@ -1,7 +1,9 @@
 #include "store/SitemapExport.h"
 
 #include "store/CharsetWriter.h"
+#include "store/ExportFailure.h"
 #include "store/LanguageTexts.h"
+#include "text/RequestUri.h"
 #include "text/Utf16Text.h"
 
 #include <unordered_set>
@@ -12,8 +14,6 @@ namespace {
 
 // Language texts of the export dialogs.
 constexpr int kTextFilesFilter = 555;
-constexpr int kSaveFailedCaption = 556;
-constexpr int kSaveFailedText = 557;
 constexpr int kSitemapKindQuestion = 568;
 constexpr int kSitemapKindCaption = 569;
 constexpr int kXmlFilesFilter = 570;
@@ -37,9 +37,9 @@ SaveFileRequest SitemapFileRequest(SitemapKind kind)
 ExportResult SaveAndOpen(ExportShell& shell, const std::filesystem::path& path, std::u16string_view text,
                          std::string_view charset)
 {
-    if (!SaveTextInCharset(path, text, charset)) {
-        shell.ShowError(LanguageText(kSaveFailedText) + u" " + FromUtf8(path.string()),
-                        LanguageText(kSaveFailedCaption));
+    SaveFailure failure;
+    if (!SaveTextInCharset(path, text, charset, ByteOrderMark::Omit, &failure)) {
+        ShowSaveFailure(shell, path, failure, FromUtf8(charset));
         return ExportResult::Failed;
     }
     shell.OpenFile(path);
@@ -107,7 +107,7 @@ std::u16string BuildXmlSitemap(const std::vector<std::u16string_view>& uris)
         xml += u"\t<url>";
         xml += kLineEnd;
         xml += u"\t\t<loc>";
-        xml += EscapeXml(uri);
+        xml += EscapeXml(RequestUriText(uri));
         xml += u"</loc>";
         xml += kLineEnd;
         xml += u"\t</url>";
@@ -121,22 +121,24 @@ std::u16string BuildUriLines(const std::vector<std::u16string_view>& uris)
 {
     std::u16string text;
     for (std::u16string_view uri : uris) {
-        text += uri;
+        text += RequestUriText(uri);
         text += kLineEnd;
     }
     return text;
 }
 
 bool SaveSitemap(const std::filesystem::path& path, SitemapKind kind, const PageTable& table,
-                 std::u16string_view startUri)
+                 std::u16string_view startUri, SaveFailure* failure)
 {
-    return SaveTextInCharset(path, BuildSitemap(kind, table, startUri), CharsetOf(kind));
+    return SaveTextInCharset(path, BuildSitemap(kind, table, startUri), CharsetOf(kind), ByteOrderMark::Omit, failure);
 }
 
-bool SaveUriList(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows)
+bool SaveUriList(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, SaveFailure* failure)
 {
-    return SaveTextInCharset(path, UriListText(rows), kTextFileCharset);
+    return SaveTextInCharset(path, UriListText(rows), kTextFileCharset, ByteOrderMark::Omit, failure);
 }
+
+std::string_view SitemapCharset(SitemapKind kind) { return CharsetOf(kind); }
 
 ExportResult ExportSitemap(ExportShell& shell, const WebsiteSettings& settings, const PageTable& table)
 {

@@ -37,6 +37,7 @@ StartUpResult StartUpLocalSteps(const StartUpOptions& options, StartUpShell& she
 
     state.paths.workspaceFolder = WorkspaceFolder(options.workspaceFolder);
     CreateWorkspaceFolder(state.paths.workspaceFolder);
+    RemoveStaleTemporaryFiles(state.paths.workspaceFolder);
     state.paths.configFile = state.paths.workspaceFolder / PathFromText(kConfigFileName);
 
     ProfileFile config;

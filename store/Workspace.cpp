@@ -1,5 +1,6 @@
 #include "store/Workspace.h"
 
+#include "store/AtomicFile.h"
 #include "store/PathText.h"
 #include "store/ProjectFile.h"
 #include "store/TextFileReading.h"
@@ -136,6 +137,30 @@ bool CreateWorkspaceFolder(const std::filesystem::path& folder)
     return std::filesystem::is_directory(folder, error);
 }
 
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds minimumAge)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    const std::int64_t newestStale =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
+        minimumAge.count();
+    int removed = 0;
+    for (const auto end = std::filesystem::directory_iterator(); entries != end; entries.increment(error)) {
+        const std::string name = entries->path().filename().native();
+        const bool ownTarget = name.find(".kvel") != std::string::npos || name.starts_with("config.ini.");
+        if (!ownTarget || !IsTemporaryFileName(name))
+            continue;
+        bool regularFile = false;
+        const std::int64_t time = ModificationTime(entries->path(), regularFile);
+        std::error_code ignored;
+        if (regularFile && time <= newestStale && std::filesystem::remove(entries->path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
 std::u16string WebsiteFilePath(std::u16string_view projectFilePath, WebsiteFile file)
 {
     return std::u16string(projectFilePath) + std::u16string(kWebsiteFileSuffixes[static_cast<std::size_t>(file)]);
@@ -200,7 +225,7 @@ void LoadWebsiteNames(WebsiteList& list, WebsiteSettings& settings)
     }
 }
 
-int DeleteWebsiteFiles(std::u16string_view projectFilePath)
+int DeleteWebsiteFiles(std::u16string_view projectFilePath, std::error_code* projectFileError)
 {
     if (projectFilePath.empty())
         return 0;
@@ -209,20 +234,27 @@ int DeleteWebsiteFiles(std::u16string_view projectFilePath)
         std::error_code error;
         if (std::filesystem::remove(PathFromText(std::u16string(projectFilePath) + std::u16string(suffix)), error))
             ++deleted;
+        else if (suffix.empty() && error && projectFileError)
+            *projectFileError = error;
     }
     return deleted;
 }
 
 DeleteOutcome DeleteWebsite(const WebsiteList& list, std::size_t n, WebsiteSettings& settings,
-                            const std::function<bool(const WebsiteSettings&)>& confirm)
+                            const std::function<bool(const WebsiteSettings&)>& confirm, std::error_code* failure)
 {
     if (n >= list.size())
         return DeleteOutcome::InvalidIndex;
     Load(settings, list.paths[n]);
     if (!confirm(settings))
         return DeleteOutcome::Declined;
-    DeleteWebsiteFiles(settings.projectFilePath);
-    return DeleteOutcome::Deleted;
+    std::error_code error;
+    DeleteWebsiteFiles(settings.projectFilePath, &error);
+    if (!error)
+        return DeleteOutcome::Deleted;
+    if (failure)
+        *failure = error;
+    return DeleteOutcome::ProjectFileKept;
 }
 
 }  // namespace corvane

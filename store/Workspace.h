@@ -6,11 +6,13 @@
 #include "model/WebsiteSettings.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace corvane {
@@ -30,6 +32,14 @@ std::filesystem::path WorkspaceFolder(const std::filesystem::path& overrideFolde
 
 // Creates the folder and any missing parents; true when the folder exists afterwards.
 bool CreateWorkspaceFolder(const std::filesystem::path& folder);
+
+// A temporary file of a save that never finished (the process was killed) is left beside its target.
+// Removes those of the workspace's own files (project, crawl result, report files and config.ini) that
+// have not changed for `minimumAge`, so that a save still running in another process keeps its file.
+// Returns how many were removed.
+inline constexpr std::chrono::seconds kStaleTemporaryFileAge{3600};
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                              std::chrono::seconds minimumAge = kStaleTemporaryFileAge);
 
 // The files of one website: its project file path P followed by a suffix. The order is the order of deletion.
 enum class WebsiteFile {
@@ -88,14 +98,19 @@ bool EnumerateWebsites(const std::filesystem::path& workspaceFolder, WebsiteList
 void LoadWebsiteNames(WebsiteList& list, WebsiteSettings& settings);
 
 // Deletes the website's files in the order of kWebsiteFileSuffixes, passing over files that are missing
-// or cannot be deleted. Returns how many were deleted. Nothing happens for an empty path.
-int DeleteWebsiteFiles(std::u16string_view projectFilePath);
+// or cannot be deleted. Returns how many were deleted. Nothing happens for an empty path. When the
+// project file exists but cannot be deleted, `projectFileError` (if given) receives the system's reason.
+int DeleteWebsiteFiles(std::u16string_view projectFilePath, std::error_code* projectFileError = nullptr);
 
-enum class DeleteOutcome { InvalidIndex, Declined, Deleted };
+// ProjectFileKept: the files were deleted as far as possible, but the project file is still there, so
+// the website still exists.
+enum class DeleteOutcome { InvalidIndex, Declined, Deleted, ProjectFileKept };
 
 // Delete website n: Load it into `settings`, ask `confirm` (which shows NAME and URI and returns true
 // for Yes), and on Yes delete its files. The settings stay loaded in every case but InvalidIndex.
+// With ProjectFileKept, `failure` (if given) receives the system's reason.
 DeleteOutcome DeleteWebsite(const WebsiteList& list, std::size_t n, WebsiteSettings& settings,
-                            const std::function<bool(const WebsiteSettings&)>& confirm);
+                            const std::function<bool(const WebsiteSettings&)>& confirm,
+                            std::error_code* failure = nullptr);
 
 }  // namespace corvane

@@ -199,7 +199,8 @@ void CommandDispatcher::DeleteWebsite(std::size_t index)
             const std::u16string text = LanguageText(118) + u"\n\n" + website.NAME + u"\n" + website.URI;
             return shell_.AskYesNo(text, LanguageText(119));
         });
-    if (outcome == DeleteOutcome::Deleted)
+    // A website whose project file could not be deleted is still listed, which shows that it failed.
+    if (outcome == DeleteOutcome::Deleted || outcome == DeleteOutcome::ProjectFileKept)
         ShowWebsiteListPage();
 }
 

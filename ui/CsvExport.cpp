@@ -2,7 +2,9 @@
 
 #include "store/AtomicFile.h"
 #include "store/CharsetWriter.h"
+#include "store/ExportFailure.h"
 #include "store/LanguageTexts.h"
+#include "text/RequestUri.h"
 #include "text/Utf16Text.h"
 
 namespace corvane {
@@ -10,8 +12,6 @@ namespace corvane {
 namespace {
 
 constexpr int kCsvFilesFilter = 559;
-constexpr int kSaveFailedCaption = 556;
-constexpr int kSaveFailedText = 557;
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
 // Rows converted per piece: large enough that iconv's set-up cost vanishes, small enough to stay in the caches.
@@ -26,6 +26,24 @@ bool NeedsQuotes(std::u16string_view field, char16_t delimiter)
     return false;
 }
 
+// A spreadsheet takes a cell that begins with one of these as a formula (OWASP, CSV injection).
+bool StartsLikeAFormula(std::u16string_view field)
+{
+    return !field.empty() && std::u16string_view(u"=+-@\t\r").find(field.front()) != std::u16string_view::npos;
+}
+
+void AppendQuoted(std::u16string& out, std::u16string_view prefix, std::u16string_view field)
+{
+    out += u'"';
+    out += prefix;
+    for (char16_t c : field) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
 void AppendNumber(std::u16string& out, std::int64_t value, char16_t delimiter)
 {
     out += ToText(value);
@@ -34,7 +52,7 @@ void AppendNumber(std::u16string& out, std::int64_t value, char16_t delimiter)
 
 void AppendText(std::u16string& out, std::u16string_view value, char16_t delimiter)
 {
-    AppendCsvField(out, value, delimiter);
+    AppendPageText(out, value, delimiter);
     out += delimiter;
 }
 
@@ -51,7 +69,7 @@ void AppendHeader(std::u16string& out, char16_t delimiter)
 void AppendRow(std::u16string& out, std::size_t position, const PageRecord& page, char16_t delimiter)
 {
     AppendNumber(out, static_cast<std::int64_t>(position), delimiter);
-    AppendText(out, page.uri, delimiter);
+    AppendText(out, RequestUriText(page.uri), delimiter);
     AppendNumber(out, page.statusCode, delimiter);
     AppendText(out, page.statusText, delimiter);
     AppendText(out, page.title, delimiter);
@@ -66,7 +84,7 @@ void AppendRow(std::u16string& out, std::size_t position, const PageRecord& page
     AppendText(out, page.metaRefresh, delimiter);
     AppendText(out, page.robots, delimiter);
     AppendText(out, page.canonical, delimiter);
-    AppendCsvField(out, page.md5, delimiter);
+    AppendPageText(out, page.md5, delimiter);
     out += kLineEnd;
 }
 
@@ -91,17 +109,18 @@ bool FlushPiece(
 
 void AppendCsvField(std::u16string& out, std::u16string_view field, char16_t delimiter)
 {
-    if (!NeedsQuotes(field, delimiter)) {
+    if (NeedsQuotes(field, delimiter))
+        AppendQuoted(out, {}, field);
+    else
         out += field;
-        return;
-    }
-    out += u'"';
-    for (char16_t c : field) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    out += u'"';
+}
+
+void AppendPageText(std::u16string& out, std::u16string_view field, char16_t delimiter)
+{
+    if (StartsLikeAFormula(field))
+        AppendQuoted(out, u"'", field);
+    else
+        AppendCsvField(out, field, delimiter);
 }
 
 bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& options,
@@ -124,11 +143,18 @@ bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& opti
     return (piece.empty() && !first) || FlushPiece(piece, charset, first, sink);
 }
 
-bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, const CsvOptions& options)
+bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, const CsvOptions& options,
+    SaveFailure* failure)
 {
     AtomicFileWriter file(path);
-    return file.Open() && WriteCsv(rows, options, [&file](std::string_view bytes) { return file.Append(bytes); })
-        && file.Commit();
+    const bool saved = file.Open()
+        && WriteCsv(rows, options, [&file](std::string_view bytes) { return file.Append(bytes); }) && file.Commit();
+    if (!saved && failure) {
+        // The file reports its own errors; a failure it did not see is the conversion's.
+        failure->systemError = file.SystemError();
+        failure->unconvertible = failure->systemError == 0;
+    }
+    return saved;
 }
 
 ExportResult ExportCsv(CsvExportShell& shell, const std::filesystem::path& configFile, UiLanguage language,
@@ -148,9 +174,9 @@ ExportResult ExportCsv(CsvExportShell& shell, const std::filesystem::path& confi
         = shell.AskSaveFilePath({ u"csv", u"export.csv", LanguageText(kCsvFilesFilter) });
     if (!path)
         return ExportResult::Cancelled;
-    if (!SaveCsv(*path, rows, *options)) {
-        shell.ShowError(
-            LanguageText(kSaveFailedText) + u" " + FromUtf8(path->string()), LanguageText(kSaveFailedCaption));
+    SaveFailure failure;
+    if (!SaveCsv(*path, rows, *options, &failure)) {
+        ShowSaveFailure(shell, *path, failure, options->charset);
         return ExportResult::Failed;
     }
     shell.OpenFile(*path);

@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace corvane::cli::test {
 namespace {
@@ -43,6 +45,14 @@ TEST(CrawlCommand, ACompletedCrawlIsSavedAndTheExitCodeTellsWhetherSomethingIsBr
     EXPECT_TRUE(Has(xml, "<loc>" + site.Url("/ok.html") + "</loc>")) << xml;
 }
 
+TEST(CrawlCommand, AStartPageThatNeverAnsweredExitsOne)
+{
+    TempWorkspace workspace;
+    const CliResult result = workspace.Run({"crawl", corvane::test::RefusedUrl(), "--quiet", "--retries", "0"});
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_TRUE(Has(result.out, "crawl result: ")) << result.out;
+}
+
 TEST(CrawlCommand, ACrawlInterruptedWithCtrlCSavesNothing)
 {
     FixtureSite site;
@@ -67,6 +77,80 @@ TEST(CrawlCommand, ACrawlInterruptedWithCtrlCSavesNothing)
     for (const auto& entry : std::filesystem::directory_iterator(workspace.Folder()))
         EXPECT_FALSE(entry.path().string().ends_with(".root")) << entry.path();
     EXPECT_TRUE(Has(workspace.Run({"list"}).out, "never crawled"));
+}
+
+// A workspace with one website whose "/slow" page holds its crawl until `during` has run.
+class HeldCrawl {
+public:
+    HeldCrawl()
+    {
+        site_.Add("/", {200, "text/html", "<a href=\"slow\">slow</a>", ""});
+        site_.Add("/slow", {200, "text/plain", "", "", std::chrono::seconds(60)});
+        EXPECT_EQ(workspace_.Run({"add", "Site", site_.Url("/")}).code, 0);
+    }
+    const TempWorkspace& Workspace() const { return workspace_; }
+
+    CliResult Crawl(const std::function<void()>& during)
+    {
+        CliResult crawl;
+        std::thread crawler([&] { crawl = workspace_.Run({"crawl", "1", "--quiet"}); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (site_.Count("HEAD /slow") == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        during();
+        site_.Release();
+        crawler.join();
+        return crawl;
+    }
+
+private:
+    FixtureSite site_;
+    TempWorkspace workspace_;
+};
+
+TEST(CrawlCommand, TheCrawlWritesOnlyItsDateOntoSettingsChangedMeanwhile)
+{
+    HeldCrawl held;
+    const TempWorkspace& workspace = held.Workspace();
+    const CliResult crawl = held.Crawl([&] {
+        EXPECT_EQ(workspace.Run({"set", "1", "THREADS", "7"}).code, 0);
+        EXPECT_EQ(workspace.Run({"set", "1", "NAME", "Renamed"}).code, 0);
+    });
+    EXPECT_EQ(crawl.code, 0) << crawl.err;
+    const std::string shown = workspace.Run({"show", "1"}).out;
+    EXPECT_TRUE(Has(shown, "THREADS\t7\n")) << shown;
+    EXPECT_TRUE(Has(shown, "NAME\tRenamed\n")) << shown;
+    EXPECT_FALSE(Has(workspace.Run({"list"}).out, "never crawled"));
+}
+
+TEST(CrawlCommand, AWebsiteDeletedDuringItsCrawlStaysDeleted)
+{
+    HeldCrawl held;
+    const TempWorkspace& workspace = held.Workspace();
+    const CliResult crawl = held.Crawl([&] { EXPECT_EQ(workspace.Run({"delete", "1", "--yes"}).code, 0); });
+    EXPECT_EQ(crawl.code, 2);
+    EXPECT_TRUE(Has(crawl.err, "corvane: the website was deleted during its crawl")) << crawl.err;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace.Folder()))
+        EXPECT_TRUE(entry.path().filename().native().starts_with(".corvane-")) << entry.path();  // the lock files
+}
+
+TEST(CrawlCommand, ASecondCrawlInTheSameWorkspaceIsRefusedWhileOneRuns)
+{
+    HeldCrawl held;
+    const TempWorkspace& workspace = held.Workspace();
+    std::vector<CliResult> refused;
+    const CliResult crawl = held.Crawl([&] {
+        refused.push_back(workspace.Run({"crawl", "1", "--quiet"}));
+        refused.push_back(workspace.Run({"crawl", "http://127.0.0.1:9/", "--quiet"}));
+    });
+    EXPECT_EQ(crawl.code, 0) << crawl.err;
+    for (const CliResult& result : refused) {
+        EXPECT_EQ(result.code, 2);
+        EXPECT_TRUE(Has(result.err, "a crawl is already running in " + workspace.Folder().string())) << result.err;
+        EXPECT_TRUE(Has(result.err, "(process " + std::to_string(::getpid()) + ")")) << result.err;
+    }
+    const std::string list = workspace.Run({"list"}).out;
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1) << list;  // the refused URI made no website
 }
 
 TEST(CrawlCommand, OutOfRangeNumbersAreBroughtIntoRangeWithANote)

@@ -2,21 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace corvane::cli::test {
 namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The project file name that `add` prints: "added website NAME.kvel: ...".
+std::string FileNameIn(const std::string& added)
+{
+    const std::size_t start = added.find("website ") + 8;
+    return added.substr(start, added.find(':', start) - start);
+}
+
 TEST(WebsiteCommands, AddListShowSetDelete)
 {
     TempWorkspace workspace;
-    ASSERT_EQ(workspace.Run({"add", "Shop", " example.org/a/../shop "}).code, 0);
+    const CliResult added = workspace.Run({"add", "Shop", " example.org/a/../shop "});
+    ASSERT_EQ(added.code, 0);
+    const std::string file = FileNameIn(added.out);
+    EXPECT_EQ(added.out, "added website " + file + ": Shop  http://example.org/shop\n");
     const CliResult list = workspace.Run({"list"});
     ASSERT_EQ(list.code, 0);
-    EXPECT_EQ(list.out, "1\tShop\thttp://example.org/shop\tnever crawled\n");
+    EXPECT_EQ(list.out, "1\t" + file + "\tShop\thttp://example.org/shop\tnever crawled\n");
 
     EXPECT_EQ(workspace.Run({"set", "1", "threads", "500"}).err, "corvane: THREADS 500 is outside 1..50; using 50\n");
     EXPECT_EQ(workspace.Run({"set", "1", "SKIPEXTERNAL", "0"}).code, 0);
@@ -35,6 +49,38 @@ TEST(WebsiteCommands, AddListShowSetDelete)
     EXPECT_EQ(workspace.Run({"delete", "1"}, "n\n", true).out, "nothing deleted\n");
     EXPECT_EQ(workspace.Run({"delete", "1", "--yes"}).code, 0);
     EXPECT_TRUE(Has(workspace.Run({"list"}).out, "no websites"));
+}
+
+TEST(WebsiteCommands, EveryCommandTakesAStableSelector)
+{
+    TempWorkspace workspace;
+    const std::string first = FileNameIn(workspace.Run({"add", "First", "http://one.example/"}).out);
+    const std::string second = FileNameIn(workspace.Run({"add", "Second", "http://two.example/"}).out);
+    ASSERT_EQ(workspace.Run({"add", "Twin", "http://twin.example/a"}).code, 0);
+    ASSERT_EQ(workspace.Run({"add", "Twin", "http://twin.example/b"}).code, 0);
+    ASSERT_NE(first, second);
+
+    for (const std::string& selector : {first, std::string("http://one.example/"), std::string("First")}) {
+        const CliResult shown = workspace.Run({"show", selector});
+        EXPECT_EQ(shown.code, 0) << selector << ": " << shown.err;
+        EXPECT_TRUE(shown.out.starts_with("website\t" + first + "\n")) << shown.out;
+        EXPECT_TRUE(Has(shown.out, "NAME\tFirst\n")) << shown.out;
+    }
+    // `set` makes its website the newest and so renumbers the list; the file name still names the same one.
+    EXPECT_EQ(workspace.Run({"set", second, "THREADS", "3"}).code, 0);
+    EXPECT_EQ(workspace.Run({"set", first, "THREADS", "4"}).code, 0);
+    EXPECT_TRUE(Has(workspace.Run({"show", second}).out, "THREADS\t3\n"));
+    EXPECT_TRUE(Has(workspace.Run({"show", first}).out, "THREADS\t4\n"));
+
+    const CliResult twins = workspace.Run({"show", "Twin"});
+    EXPECT_EQ(twins.code, 2);
+    EXPECT_TRUE(Has(twins.err, "names more than one website")) << twins.err;
+    EXPECT_EQ(workspace.Run({"show", "Nobody"}).code, 2);
+
+    EXPECT_EQ(workspace.Run({"delete", second, "--yes"}).code, 0);
+    const std::string list = workspace.Run({"list"}).out;
+    EXPECT_FALSE(Has(list, second)) << list;
+    EXPECT_TRUE(Has(list, first)) << list;
 }
 
 TEST(WebsiteCommands, MistakesAndFailuresGiveOneLineAndExitCodeTwo)
@@ -70,6 +116,49 @@ TEST(WebsiteCommands, MistakesAndFailuresGiveOneLineAndExitCodeTwo)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     EXPECT_EQ(workspace.Run({"help"}).code, 0);
+}
+
+// Marks a file immutable for its lifetime (even root cannot delete it then); false where the file
+// system or the process's capabilities do not allow it.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY)) { Set(true); }
+    ~ImmutableFile()
+    {
+        if (set_)
+            Set(false);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool IsSet() const { return set_; }
+
+private:
+    void Set(bool on)
+    {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0 && on;
+    }
+    int fd_;
+    bool set_ = false;
+};
+
+TEST(WebsiteCommands, AProjectFileThatCannotBeDeletedIsReported)
+{
+    TempWorkspace workspace;
+    const std::filesystem::path project =
+        workspace.Folder() / FileNameIn(workspace.Run({"add", "Stays", "http://stays.example/"}).out);
+    const ImmutableFile pinned(project);
+    if (!pinned.IsSet())
+        GTEST_SKIP() << "this file system cannot pin a file";
+    const CliResult result = workspace.Run({"delete", "1", "--yes"});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(Has(result.err, "cannot delete website 1: " + project.string() + ": ")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_TRUE(Has(workspace.Run({"list"}).out, "Stays"));
 }
 
 TEST(WebsiteCommands, AnUnusableWorkspaceIsReported)

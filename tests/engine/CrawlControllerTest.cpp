@@ -2,6 +2,7 @@
 
 #include "engine/FetchWorker.h"
 #include "support/FixtureSite.h"
+#include "text/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace {
 
 using test::FixturePage;
 using test::FixtureSite;
+using test::RefusedUrl;
 
 WebsiteSettings SettingsFor(const FixtureSite& site, int threads = 4)
 {
@@ -121,24 +123,23 @@ TEST(Crawl, AStartPageThatAnswers404EndsAfterOneUri)
     EXPECT_EQ(site.Requests(), (std::vector<std::string>{"HEAD /", "GET /"}));
 }
 
-TEST(Crawl, AnUnreachableStartUriIsTriedOnceMoreThenGivenUp)
+TEST(Crawl, AnUnreachableStartUriIsRetriedMaxRetriesTimesThenGivenUp)
 {
-    std::u16string uri;
-    {
-        FixtureSite closed;
-        uri = closed.Url16("/");
-    }  // the port is free again: connections are refused
-    WebsiteSettings settings;
-    settings.URI = uri;
-    settings.MAXRETRIES = 1;
-    CrawlController crawl(settings, nullptr);
-    CrawlToEnd(crawl);
-    EXPECT_EQ(crawl.State(), CrawlState::Complete);
-    const PageRecord& start = *crawl.Table().begin();
-    EXPECT_TRUE(start.checked);
-    EXPECT_EQ(start.statusCode, 0);
-    EXPECT_EQ(start.errorCount, 2);
-    EXPECT_TRUE(start.contentType.empty());
+    const std::u16string uri = FromUtf8(RefusedUrl());
+    // The largest count a hand-edited file can hold must neither overflow nor retry for days.
+    for (const auto& [retries, attempts] : {std::pair{1, 2}, std::pair{2147483647, 11}}) {
+        WebsiteSettings settings;
+        settings.URI = uri;
+        settings.MAXRETRIES = retries;
+        CrawlController crawl(settings, nullptr);
+        CrawlToEnd(crawl);
+        EXPECT_EQ(crawl.State(), CrawlState::Complete);
+        const PageRecord& start = *crawl.Table().begin();
+        EXPECT_TRUE(start.checked);
+        EXPECT_EQ(start.statusCode, 0);
+        EXPECT_EQ(start.errorCount, attempts);
+        EXPECT_TRUE(start.contentType.empty());
+    }
 }
 
 TEST(Crawl, OneThreadFetchesInAscendingUriOrder)
@@ -227,6 +228,8 @@ TEST(Crawl, OutOfRangeSettingsFromAHandEditedFileAreBroughtIntoRange)
     EXPECT_EQ(CrawlController(settings, nullptr).SlotsInUse(), 1);
     settings.MAXRETRIES = -3;
     EXPECT_EQ(CrawlController(settings, nullptr).Settings().MAXRETRIES, 0);
+    settings.MAXRETRIES = 2147483647;
+    EXPECT_EQ(CrawlController(settings, nullptr).Settings().MAXRETRIES, 10);
     for (const auto& [setting, seconds] : {std::pair{0, 5}, std::pair{500, 5}, std::pair{1, 1}, std::pair{120, 120}})
         EXPECT_EQ(EffectiveTimeoutSeconds(setting), seconds);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 
@@ -80,13 +81,39 @@ TEST(CharsetWriter, ReportsWhatCannotBeConverted)
     EXPECT_FALSE(EncodeInCharset(u"日本", "ansi"));
     EXPECT_FALSE(EncodeInCharset(u"\x0081", "windows-1252"));  // a hole in the code page
     EXPECT_FALSE(EncodeInCharset(u"é", "us-ascii"));
-    EXPECT_FALSE(EncodeInCharset(u"a\xD800"
-                                 "b",
-                                 "utf-8"));                // unpaired high surrogate
-    EXPECT_FALSE(EncodeInCharset(u"a\xDC00", "unicode"));  // unpaired low surrogate
-    EXPECT_FALSE(EncodeInCharset(u"a\xD800", "unicode"));  // cut-off pair at the end
     EXPECT_FALSE(EncodeInCharset(u"a", "no-such-charset"));
     EXPECT_FALSE(EncodeInCharset(u"a", ""));
+}
+
+TEST(CharsetWriter, UnpairedSurrogatesBecomeTheReplacementCharacter)
+{
+    const struct {
+        std::u16string text;
+        std::string charset;
+        std::string bytes;
+    } cases[] = {
+        {u"a\xD800" u"b", "utf-8", "a\xEF\xBF\xBD" "b"},
+        {u"a\xDC00", "unicode", std::string("a\0\xFD\xFF", 4)},
+        {u"\xD800", "utf-16be", std::string("\xFF\xFD", 2)},
+        {u"\xDC00\xD83D\xDE00\xD800", "utf-8", "\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD"},
+    };
+    for (const auto& [text, charset, bytes] : cases)
+        EXPECT_EQ(EncodeInCharset(text, charset), bytes) << charset;
+    // A set without U+FFFD still fails rather than write something else.
+    EXPECT_FALSE(EncodeInCharset(u"a\xD800", "ansi"));
+}
+
+TEST(CharsetWriter, AFailedSaveSaysWhetherTheTextOrTheFileWasTheCause)
+{
+    test::TempFolder folder;
+    SaveFailure failure;
+    EXPECT_FALSE(SaveTextInCharset(folder / "a.txt", u"\u65e5", "ansi", ByteOrderMark::Omit, &failure));
+    EXPECT_TRUE(failure.unconvertible);
+    EXPECT_EQ(failure.systemError, 0);
+    failure = {};
+    EXPECT_FALSE(SaveTextInCharset(folder / "missing" / "a.txt", u"a", "ansi", ByteOrderMark::Omit, &failure));
+    EXPECT_FALSE(failure.unconvertible);
+    EXPECT_EQ(failure.systemError, ENOENT);
 }
 
 TEST(CharsetWriter, FailedConversionLeavesTheOldFile)

@@ -215,6 +215,23 @@ TEST_F(CrawlResultFileTest, SaveWritesUtf16CrLfLinesAndSetsLast)
     EXPECT_TRUE(std::regex_match(ToUtf8(settings_.LAST), english)) << ToUtf8(settings_.LAST);
 }
 
+TEST_F(CrawlResultFileTest, SaveWritesOnlyLastOntoTheProjectFileAsItIsOnDisk)
+{
+    WebsiteSettings changedMeanwhile;
+    ASSERT_TRUE(Load(changedMeanwhile, settings_.projectFilePath));
+    changedMeanwhile.THREADS = 7;
+    changedMeanwhile.EXCLUDES = {u"/private"};
+    ASSERT_TRUE(Save(changedMeanwhile));
+
+    table_.InsertSorted(InternalPage());
+    ASSERT_TRUE(SaveCrawlResult(table_, settings_, false));
+    WebsiteSettings reloaded;
+    Load(reloaded, settings_.projectFilePath);
+    EXPECT_EQ(reloaded.LAST, settings_.LAST);
+    EXPECT_EQ(reloaded.THREADS, 7);
+    EXPECT_EQ(reloaded.EXCLUDES, changedMeanwhile.EXCLUDES);
+}
+
 TEST_F(CrawlResultFileTest, SaveFailsWithoutTouchingLastWhenTheFileCannotBeWritten)
 {
     table_.InsertSorted(InternalPage());

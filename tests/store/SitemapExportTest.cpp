@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +107,8 @@ protected:
     void SetUp() override
     {
         LoadLanguageBytes(EncodeUtf16LeWithBom(u"0555=Text files|*.txt||\r\n0556=Export\r\n0557=Cannot write\r\n"
-                                               u"0568=XML sitemap?\r\n0569=Sitemap\r\n0570=XML files|*.xml||\r\n"));
+                                               u"0568=XML sitemap?\r\n0569=Sitemap\r\n0570=XML files|*.xml||\r\n"
+                                               u"0820=lacks a character:\r\n"));
         settings.URI = kStart;
     }
 
@@ -158,13 +160,21 @@ TEST_F(SitemapExportTest, TextSitemapAnswersNo)
     EXPECT_EQ(shell.opened.size(), 1u);
 }
 
-TEST_F(SitemapExportTest, NonAsciiUrisInBothCharsets)
+TEST_F(SitemapExportTest, UrisAreWrittenAsTheyWereRequested)
 {
     table.InsertSorted(Page(u"https://example.com/ü", u"U"));
+    table.InsertSorted(Page(u"https://example.com/x\x01y\r\nz w\xD800", u"W"));  // from a hostile Location
     ASSERT_TRUE(SaveSitemap(folder / "s.xml", SitemapKind::Xml, table, kStart));
-    EXPECT_NE(ReadBytes(folder / "s.xml").find("<loc>https://example.com/\xC3\xBC</loc>"), std::string::npos);
+    const std::string xml = ReadBytes(folder / "s.xml");
+    EXPECT_NE(xml.find("<loc>https://example.com/%C3%BC</loc>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<loc>https://example.com/x%01y%0D%0Az%20w%EF%BF%BD</loc>"), std::string::npos) << xml;
+    EXPECT_TRUE(std::all_of(xml.begin(), xml.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n';
+    }));
     ASSERT_TRUE(SaveSitemap(folder / "s.txt", SitemapKind::Text, table, kStart));
-    EXPECT_NE(ReadBytes(folder / "s.txt").find("https://example.com/\xFC\r\n"), std::string::npos);
+    const std::string text = ReadBytes(folder / "s.txt");
+    EXPECT_NE(text.find("https://example.com/%C3%BC\r\n"), std::string::npos);
+    EXPECT_NE(text.find("https://example.com/x%01y%0D%0Az%20w%EF%BF%BD\r\n"), std::string::npos);
 }
 
 TEST_F(SitemapExportTest, CancelWritesNothing)
@@ -180,7 +190,7 @@ TEST_F(SitemapExportTest, UnwritablePathShowsTheErrorBox)
 {
     shell.chosenPath = folder / "no-such-folder" / "sitemap.xml";
     EXPECT_EQ(ExportSitemap(shell, settings, table), ExportResult::Failed);
-    EXPECT_EQ(shell.errorText, u"Cannot write " + FromUtf8(shell.chosenPath->string()));
+    EXPECT_EQ(shell.errorText, u"Cannot write " + FromUtf8(shell.chosenPath->string()) + u"\nNo such file or directory");
     EXPECT_EQ(shell.errorCaption, u"Export");
     EXPECT_TRUE(shell.opened.empty());
 }
@@ -189,12 +199,12 @@ TEST_F(SitemapExportTest, UriOutsideWindows1252FailsAndKeepsTheOldFile)
 {
     const auto path = folder / "sitemap.txt";
     ASSERT_TRUE(WriteFileAtomically(path, "old\r\n"));
-    table.InsertSorted(Page(u"https://example.com/日本", u"J"));
+    settings.URI = u"https://日本.example/";  // a host name is not encoded for the file
     shell.answerYes = false;
     shell.chosenPath = path;
     EXPECT_EQ(ExportSitemap(shell, settings, table), ExportResult::Failed);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
-    EXPECT_FALSE(shell.errorText.empty());
+    EXPECT_TRUE(shell.errorText.ends_with(u"\nlacks a character: ansi")) << ToUtf8(shell.errorText);
 }
 
 TEST_F(SitemapExportTest, UriListHoldsTheShownRowsInTheirOrder)

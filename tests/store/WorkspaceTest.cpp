@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -240,6 +241,34 @@ TEST_F(WorkspaceTest, DeletingANeverCrawledWebsiteRemovesItsProjectFile)
     EXPECT_FALSE(std::filesystem::exists(PathFromText(path)));
     EXPECT_EQ(DeleteWebsiteFiles(path), 0);
     EXPECT_EQ(DeleteWebsiteFiles(u""), 0);
+}
+
+TEST_F(WorkspaceTest, StaleTemporaryFilesOfTheWorkspacesOwnFilesAreRemoved)
+{
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    const std::int64_t old = now - 2 * kStaleTemporaryFileAge.count();
+    const struct {
+        const char* name;
+        std::int64_t time;
+        bool removed;
+    } files[] = {
+        {"1dd8b6244e92990.kvel.tmp-AbC123", old, true},
+        {"1dd8b6244e92990.kvel.root.tmp-xyZ789", old, true},
+        {"1dd8b6244e92990.kvel.report.404.html.tmp-000000", old, true},
+        {"config.ini.tmp-q1w2e3", old, true},
+        {"1dd8b6244e92990.kvel.tmp-fresh1", now, false},  // a save that may still be running
+        {"notes.txt.tmp-AbC123", old, false},             // not a file of the program
+        {"1dd8b6244e92990.kvel.tmp-short", old, false},   // not the pattern
+        {"1dd8b6244e92990.kvel.tmp-AbC1234", old, false},
+        {"1dd8b6244e92990.kvel", old, false},
+    };
+    for (const auto& file : files)
+        Touch(folder_ / file.name, file.time);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder_.Path()), 4);
+    for (const auto& file : files)
+        EXPECT_EQ(std::filesystem::exists(folder_ / file.name), !file.removed) << file.name;
 }
 
 }  // namespace

@@ -64,4 +64,10 @@ void FixtureSite::Answer(const httplib::Request& request, httplib::Response& res
     }
 }
 
+std::string RefusedUrl(const std::string& path)
+{
+    const FixtureSite closed;
+    return closed.Url(path);
+}
+
 }  // namespace corvane::test

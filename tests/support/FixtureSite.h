@@ -54,4 +54,7 @@ private:
     std::vector<std::string> log_;
 };
 
+// A URL on 127.0.0.1 whose port was just given up by a server: connections to it are refused.
+std::string RefusedUrl(const std::string& path = "/");
+
 }  // namespace corvane::test

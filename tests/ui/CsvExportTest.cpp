@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,31 +39,76 @@ std::string Csv(const std::vector<const PageRecord*>& rows, const CsvOptions& op
 
 // ---- fields ----
 
-TEST(CsvField, QuotedOnlyWhenNeeded)
+// Every field is quoted only when it must be; a text from a crawled page that begins like a formula is
+// also neutralised.
+TEST(CsvField, QuotedOnlyWhenNeededAndPageTextsNeverFormulas)
 {
     struct FieldCase {
         std::u16string field;
         char16_t delimiter;
         std::u16string written;
+        std::u16string asPageText;  // empty: written as the plain field
     };
     const std::vector<FieldCase> cases = {
-        { u"plain text", u',', u"plain text" },
-        { u"", u',', u"" },
-        { u"a,b", u',', u"\"a,b\"" },
-        { u"a;b", u',', u"a;b" },  // the other delimiter is plain text
-        { u"a;b", u';', u"\"a;b\"" },
-        { u"say \"hi\"", u';', u"\"say \"\"hi\"\"\"" },
-        { u"\"", u',', u"\"\"\"\"" },
-        { u"line\rend", u',', u"\"line\rend\"" },
-        { u"line\nend", u',', u"\"line\nend\"" },
-        { u"tab\there", u'\t', u"\"tab\there\"" },
-        { u"tab\there", u',', u"tab\there" },
+        { u"plain text", u',', u"plain text", {} },
+        { u"", u',', u"", {} },
+        { u"a,b", u',', u"\"a,b\"", {} },
+        { u"a;b", u',', u"a;b", {} },  // the other delimiter is plain text
+        { u"a;b", u';', u"\"a;b\"", {} },
+        { u"say \"hi\"", u';', u"\"say \"\"hi\"\"\"", {} },
+        { u"\"", u',', u"\"\"\"\"", {} },
+        { u"line\rend", u',', u"\"line\rend\"", {} },
+        { u"line\nend", u',', u"\"line\nend\"", {} },
+        { u"tab\there", u'\t', u"\"tab\there\"", {} },
+        { u"tab\there", u',', u"tab\there", {} },
+        { u"a=1", u',', u"a=1", {} },  // only the first character counts
+        { u"=HYPERLINK(\"http://evil.example\")", u',', u"\"=HYPERLINK(\"\"http://evil.example\"\")\"",
+            u"\"'=HYPERLINK(\"\"http://evil.example\"\")\"" },
+        { u"+1+2", u',', u"+1+2", u"\"'+1+2\"" },
+        { u"-2+3", u';', u"-2+3", u"\"'-2+3\"" },
+        { u"@SUM(A1)", u',', u"@SUM(A1)", u"\"'@SUM(A1)\"" },
+        { u"\t=1", u'\t', u"\"\t=1\"", u"\"'\t=1\"" },
+        { u"\r=1", u',', u"\"\r=1\"", u"\"'\r=1\"" },
     };
     for (const FieldCase& c : cases) {
-        std::u16string out;
-        AppendCsvField(out, c.field, c.delimiter);
-        EXPECT_EQ(out, c.written) << std::string(c.field.begin(), c.field.end());
+        std::u16string field, pageText;
+        AppendCsvField(field, c.field, c.delimiter);
+        AppendPageText(pageText, c.field, c.delimiter);
+        EXPECT_EQ(field, c.written) << ToUtf8(c.field);
+        EXPECT_EQ(pageText, c.asPageText.empty() ? c.written : c.asPageText) << ToUtf8(c.field);
     }
+}
+
+TEST(CsvExport, EveryPageTextCellIsNeutralisedAndNumbersStayNumbers)
+{
+    PageRecord page;
+    page.uri = u"http://a.example/";
+    page.statusCode = 200;
+    page.statusText = u"=1";
+    page.title = u"+1";
+    page.contentType = u"-1";
+    page.charset = u"@1";
+    page.description = u"=2";
+    page.keywords = u"=3";
+    page.metaRefresh = u"=4";
+    page.robots = u"=5";
+    page.canonical = u"=6";
+    page.md5 = u"+b2M2Y8AsgTpgAmY7PhCfg==";
+    page.depth = 3;
+    const std::string csv = Csv({ &page }, { u',', u"utf-8" });
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+        "1,http://a.example/,200,\"'=1\",\"'+1\",\"'-1\",\"'@1\",0,\"'=2\",\"'=3\",3,0,0,\"'=4\",\"'=5\",\"'=6\","
+        "\"'+b2M2Y8AsgTpgAmY7PhCfg==\"\r\n");
+}
+
+TEST(CsvExport, UrisAreWrittenAsRequestedAndUnpairedSurrogatesAsReplacementCharacters)
+{
+    PageRecord page;
+    page.uri = u"http://a.example/x\r\ny z\x01";
+    page.title = u"half \xD800 pair";
+    const std::string csv = Csv({ &page }, { u',', u"utf-8" });
+    EXPECT_NE(csv.find(",http://a.example/x%0D%0Ay%20z%01,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",half \xEF\xBF\xBD pair,"), std::string::npos) << csv;
 }
 
 // ---- whole files ----
@@ -380,20 +426,29 @@ TEST_F(CsvExportCommand, CancelledSaveDialogKeepsTheChoiceButWritesNoFile)
     EXPECT_EQ(stored.GetText(u"CONFIG", u"CSVDEL"), u";");
 }
 
-TEST_F(CsvExportCommand, FailureShowsTheErrorWithThePathAndOpensNothing)
+TEST_F(CsvExportCommand, FailureShowsThePathAndItsRealCauseAndOpensNothing)
 {
     shell.optionsAnswer = CsvOptions { u',', u"us-ascii" };  // cannot hold "ü"
     shell.pathAnswer = target;
     EXPECT_EQ(Export(), ExportResult::Failed);
     ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_TRUE(shell.errors[0].ends_with(u" " + FromUtf8(target.string())));
+    EXPECT_NE(shell.errors[0].find(u" " + FromUtf8(target.string()) + u"\n"), std::u16string::npos);
+    EXPECT_TRUE(shell.errors[0].ends_with(u" us-ascii")) << ToUtf8(shell.errors[0]);
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_FALSE(std::filesystem::exists(target));
 
     shell.optionsAnswer = CsvOptions { u',', u"utf-8" };
-    shell.pathAnswer = folder / "missing" / "out.csv";
+    const std::filesystem::path missing = folder / "missing" / "out.csv";
+    shell.pathAnswer = missing;
     EXPECT_EQ(Export(), ExportResult::Failed);
-    EXPECT_EQ(shell.errors.size(), 2u);
+    ASSERT_EQ(shell.errors.size(), 2u);
+    EXPECT_TRUE(shell.errors[1].ends_with(FromUtf8(missing.string()) + u"\nNo such file or directory"))
+        << ToUtf8(shell.errors[1]);
+
+    SaveFailure failure;
+    EXPECT_FALSE(SaveCsv(missing, rows, { u',', u"utf-8" }, &failure));
+    EXPECT_FALSE(failure.unconvertible);
+    EXPECT_EQ(failure.systemError, ENOENT);
 }
 
 }  // namespace
