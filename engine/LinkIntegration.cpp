@@ -1,10 +1,10 @@
 #include "engine/LinkIntegration.h"
 
 #include "engine/UrlRules.h"
+#include "text/KeyedHash.h"
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 namespace corvane {
 
@@ -14,7 +14,7 @@ namespace {
 // Only an equal hash leads to a comparison of texts, so a duplicate is still found exactly.
 constexpr std::size_t kHashSetFrom = 256;
 
-std::uint64_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+std::uint64_t HashOf(std::u16string_view text) { return KeyedTextHash(text); }
 
 void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16string& text)
 {

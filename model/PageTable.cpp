@@ -2,12 +2,14 @@
 
 #include "model/UriSort.h"
 
+#include "text/KeyedHash.h"
+
 #include <algorithm>
-#include <functional>
 
 namespace corvane {
 
-std::uint64_t PageTable::UriHash(std::u16string_view uri) { return std::hash<std::u16string_view>{}(uri); }
+// Keyed, so that a site cannot choose URIs that pile into one probe cluster.
+std::uint64_t PageTable::UriHash(std::u16string_view uri) { return KeyedTextHash(uri); }
 
 void PageTable::GrowIndex()
 {

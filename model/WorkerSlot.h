@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/AnchorTargets.h"
+#include "text/KeyedHash.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
 
 private:
     std::vector<std::u16string> items_;
-    std::unordered_set<std::u16string> seen_;
+    std::unordered_set<std::u16string, KeyedTextHasher> seen_;
 };
 
 struct WorkerSlot {

@@ -1,6 +1,7 @@
 #include "report/DuplicateChecks.h"
 
 #include "report/PageCheckRules.h"
+#include "text/KeyedHash.h"
 
 #include <algorithm>
 #include <compare>
@@ -59,7 +60,7 @@ private:
         std::uint64_t hash = 0;
         std::uint32_t id = kNone;
     };
-    static std::uint64_t Hash(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+    static std::uint64_t Hash(std::u16string_view text) { return KeyedTextHash(text); }
     // The slot that holds `text`, or the empty slot where it belongs.
     std::size_t SlotOf(std::u16string_view text, std::uint64_t hash) const
     {

@@ -1,6 +1,7 @@
 #include "ui/GridRows.h"
 
 #include "ui/GridSort.h"
+#include "text/KeyedHash.h"
 
 #include <unordered_map>
 
@@ -38,7 +39,7 @@ std::vector<const PageRecord*> LinkedRows(const PageTable& table, const IdList& 
         }
     }
     // How many times each URI is asked for.
-    std::unordered_map<std::u16string_view, std::size_t> wanted;
+    std::unordered_map<std::u16string_view, std::size_t, KeyedTextHasher> wanted;
     for (std::uint32_t id : ids) {
         if (const PageRecord* holder = holders[id])
             ++wanted[holder->uri];
