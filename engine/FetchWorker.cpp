@@ -2,6 +2,7 @@
 
 #include "engine/Extractors.h"
 #include "engine/FetchSupport.h"
+#include "engine/UriCanonical.h"
 #include "engine/UrlRules.h"
 
 namespace corvane {
@@ -37,10 +38,12 @@ void TakeStatus(WorkerSlot& slot, const HttpResponse& response)
     slot.statusText = response.statusText;
 }
 
+// A target longer than any link the link rules keep is not taken: it would become a record (and a row of
+// every report) as long as the server's header line. The redirect keeps its status and reason phrase.
 void TakeRedirectTarget(WorkerSlot& slot, const HttpResponse& response)
 {
     if (slot.statusCode >= 300 && slot.statusCode <= 399 && !Aborted(slot) && response.location &&
-        !response.location->empty())
+        !response.location->empty() && response.location->size() <= kMaxUriLength)
         slot.links.Add(*response.location);
 }
 

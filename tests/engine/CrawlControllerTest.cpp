@@ -1,6 +1,7 @@
 #include "engine/CrawlController.h"
 
 #include "engine/FetchWorker.h"
+#include "engine/UriCanonical.h"
 #include "support/FixtureSite.h"
 #include "text/Utf16Text.h"
 
@@ -108,6 +109,26 @@ TEST(Crawl, ASmallSiteIsCrawledCompletely)
     EXPECT_EQ(snapshot.buttons, (CrawlButtons{.reset = true, .close = true}));
     EXPECT_EQ(snapshot.statistics.records, 7);
     EXPECT_EQ(snapshot.statistics.internalStatus4xx, 1);
+}
+
+// Redirect targets are bounded like the links of a page: one longer than the longest link is no record.
+TEST(Crawl, ARedirectTargetLongerThanAnyLinkIsNotTaken)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"/long\">l</a> <a href=\"/short\">s</a>", ""});
+    const std::string longTarget = site.Url("/") + std::string(kMaxUriLength, 'x');
+    const std::string longestTarget = site.Url("/") + std::string(kMaxUriLength - site.Url("/").size(), 'y');
+    site.Add("/long", {301, "text/html", "", longTarget});
+    site.Add("/short", {301, "text/html", "", longestTarget});
+    CrawlController crawl(SettingsFor(site), nullptr);
+    CrawlToEnd(crawl);
+
+    const PageRecord& tooLong = At(crawl, site.Url16("/long"));
+    EXPECT_EQ(tooLong.statusCode, 301);
+    EXPECT_EQ(tooLong.statusText, u"Moved Permanently");
+    EXPECT_TRUE(tooLong.outLinkUris.empty());
+    EXPECT_EQ(At(crawl, site.Url16("/short")).outLinkUris, (TextList{std::u16string(longestTarget.begin(), longestTarget.end())}));
+    EXPECT_EQ(crawl.Table().size(), 4u);
 }
 
 TEST(Crawl, AStartPageThatAnswers404EndsAfterOneUri)
