@@ -22,27 +22,20 @@ ReportPage::ReportPage(std::u16string text)
 void ReportPage::Fill(std::u16string_view placeholder, std::u16string_view value)
 {
     for (Piece& piece : pieces_) {
-        if (!piece.hasHash)
+        if (!piece.open)
             continue;
         FillPlaceholder(piece.text, placeholder, value);
-        piece.hasHash = HasHash(piece.text);
+        piece.open = HasHash(piece.text);
     }
 }
 
 void ReportPage::FillRows(std::u16string_view placeholder, std::u16string rows)
 {
-    if (rows.empty() || rows.front() != u'<' || rows.back() != u'\n') {
-        // Not rows: a placeholder could run across its edges, so the page becomes one piece again.
-        *this = ReportPage(Text());
-        Fill(placeholder, rows);
-        return;
-    }
-    const bool rowsHaveHash = HasHash(rows);
     std::vector<Piece> filled;
     filled.reserve(pieces_.size() + 2);
     std::vector<std::size_t> rowsPieces;
     for (Piece& piece : pieces_) {
-        std::size_t hit = piece.hasHash ? piece.text.find(placeholder) : std::u16string::npos;
+        std::size_t hit = piece.open ? piece.text.find(placeholder) : std::u16string::npos;
         if (hit == std::u16string::npos) {
             filled.push_back(std::move(piece));
             continue;
@@ -53,7 +46,7 @@ void ReportPage::FillRows(std::u16string_view placeholder, std::u16string rows)
             const std::u16string_view before = rest.substr(0, hit);
             filled.push_back({std::u16string(before), HasHash(before)});
             rowsPieces.push_back(filled.size());
-            filled.push_back({{}, rowsHaveHash});
+            filled.push_back({{}, false});
             rest.remove_prefix(hit + placeholder.size());
             hit = rest.find(placeholder);
         }

@@ -1,7 +1,8 @@
 // A page whose placeholders are filled step by step, with the rows of its tables kept as separate
-// pieces: a fill then copies only the pieces that hold its placeholder and skips rows without any
-// "#", instead of copying the whole page once per step. The result is the text that FillPlaceholder
-// gives on the whole page, step for step. One page belongs to one thread.
+// pieces: a fill then copies only the pieces that hold its placeholder and skips pieces without any
+// "#", instead of copying the whole page once per step. Rows hold what crawled sites sent and are
+// never filled again, so a page that writes placeholders into its title or meta refresh cannot make
+// the report grow with the product of its copies and the report's size. One page belongs to one thread.
 #pragma once
 
 #include <string>
@@ -14,13 +15,12 @@ class ReportPage {
 public:
     explicit ReportPage(std::u16string text);
 
-    // Every occurrence of `placeholder` in the page, left to right, inserted values not searched again.
+    // Every occurrence of `placeholder` in the page, left to right, inserted values not searched again
+    // by this fill (as FillPlaceholder on the whole text); later fills do search them.
     void Fill(std::u16string_view placeholder, std::u16string_view value);
 
-    // The same for table rows, which become pieces of their own when they begin with "<" and end with a
-    // line feed, as every row format does: a placeholder ("#", letters and digits, "#") holds neither, so
-    // none can run across the edge of a piece and filling piece by piece equals filling the whole.
-    // Other values are filled into the page made one piece again.
+    // The same for rows, which become pieces of their own that no later fill searches: the text around
+    // them is filled as if each were a character that no placeholder holds.
     void FillRows(std::u16string_view placeholder, std::u16string rows);
 
     // The page in pieces, in order, for writing it without joining them first.
@@ -30,7 +30,7 @@ public:
 private:
     struct Piece {
         std::u16string text;
-        bool hasHash;  // false: no placeholder can occur in it, now or after any fill
+        bool open;  // false: no fill searches it, because it holds no "#" or is filled rows
     };
     std::vector<Piece> pieces_;
 };

@@ -117,7 +117,7 @@ TEST_F(MainReport, TextSectionsShowTheFindingBesideThePage)
     EXPECT_TRUE(Contains(page, u"<tr><td class=\"red\">md5long</td><td><a href=\"http://s/long\">"));
 }
 
-TEST_F(MainReport, RowsAreBuiltWhenTheirStepComesSoOnlyLaterPlaceholdersInThemAreFilled)
+TEST_F(MainReport, PlaceholdersInCrawledTextsAreNeverFilled)
 {
     for (const std::u16string path : {u"a", u"b"}) {
         PageRecord& page = Add(u"http://s/" + path);
@@ -125,7 +125,30 @@ TEST_F(MainReport, RowsAreBuiltWhenTheirStepComesSoOnlyLaterPlaceholdersInThemAr
         page.md5 = u"md5" + path;
     }
     const std::u16string page = Build();
-    EXPECT_TRUE(Contains(page, u"<td class=\"red\">#BROKENLINKS#&nbsp;" + T(421) + u"</td>"));
+    EXPECT_TRUE(Contains(page, u"<td class=\"red\">#BROKENLINKS#&nbsp;#NUMBEROFELEMENTS#</td>"));
+}
+
+// A meta refresh made of copies of a later section's placeholder, on a site whose long titles fill that
+// section: were the copies filled, each would hold the section's rows and the report would grow with
+// the product of both.
+TEST_F(MainReport, AReportStaysProportionalToTheCrawl)
+{
+    website.MAXTITLE = 10;
+    std::u16string refresh;
+    for (int i = 0; i < 2000; ++i)
+        refresh += u"#REPORTLONGTITLE##REPORTINTERNAL#";
+    const std::u16string plain = Build();
+    for (int i = 0; i < 50; ++i) {
+        PageRecord& page = Add(u"http://s/p" + ToText(i));
+        page.title = std::u16string(40, u'x') + ToText(i);
+        page.md5 = u"md5-" + ToText(i);
+        page.metaRefresh = refresh;
+    }
+    const std::u16string page = Build();
+    std::size_t crawledText = 0;
+    table.VisitInAnyOrder([&](const PageRecord& record) { crawledText += record.uri.size() + record.title.size() + record.metaRefresh.size(); });
+    EXPECT_LT(page.size(), plain.size() + 3 * crawledText);
+    EXPECT_EQ(CountOf(page, u"#REPORTLONGTITLE#"), 50u * 2000);
 }
 
 TEST_F(MainReport, MissingAnchorsAreSortedInTheRecordAndListedWithTheirFragment)
