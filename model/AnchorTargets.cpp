@@ -1,5 +1,6 @@
 #include "model/AnchorTargets.h"
 
+#include "text/KeyedHash.h"
 #include "text/Utf16Text.h"
 
 #include <algorithm>
@@ -164,12 +165,24 @@ AnchorTargets AnchorTargets::FromBody(std::u16string_view body)
             ++close;
         if (close == body.size())
             break;  // no closing quote anywhere after: no later occurrence can close either
-        targets.values_.push_back(NormaliseBodyForAnchors(body.substr(valueStart, close - valueStart)));
+        targets.names_.push_back(KeyedTextHash(NormaliseBodyForAnchors(body.substr(valueStart, close - valueStart))));
+        if (targets.names_.size() == 2 * kMaxNames && !targets.KeepDistinctNames())
+            return targets;
     }
-    std::sort(targets.values_.begin(), targets.values_.end());
-    targets.values_.erase(std::unique(targets.values_.begin(), targets.values_.end()), targets.values_.end());
-    targets.values_.shrink_to_fit();
+    targets.KeepDistinctNames();
+    targets.names_.shrink_to_fit();
     return targets;
+}
+
+bool AnchorTargets::KeepDistinctNames()
+{
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+    if (names_.size() <= kMaxNames)
+        return true;
+    tooManyNames_ = true;
+    names_ = {};
+    return false;
 }
 
 bool AnchorTargets::Defines(std::u16string_view anchor) const
@@ -182,23 +195,16 @@ bool AnchorTargets::Defines(std::u16string_view anchor) const
     const std::u16string_view name = trimmed.substr(1);
     if (name.empty() || name.find(u'"') != std::u16string_view::npos)
         return false;
-    return std::binary_search(values_.begin(), values_.end(), name,
-                              [](std::u16string_view a, std::u16string_view b) { return a < b; });
+    return tooManyNames_ || std::binary_search(names_.begin(), names_.end(), KeyedTextHash(name));
 }
 
 void AnchorTargets::Clear()
 {
     hasBody_ = false;
-    values_.clear();
-    values_.shrink_to_fit();
+    tooManyNames_ = false;
+    names_ = {};
 }
 
-std::size_t AnchorTargets::MemoryBytes() const
-{
-    std::size_t bytes = values_.capacity() * sizeof(std::u16string);
-    for (const std::u16string& value : values_)
-        bytes += value.capacity() > 7 ? (value.capacity() + 1) * sizeof(char16_t) : 0;
-    return bytes;
-}
+std::size_t AnchorTargets::MemoryBytes() const { return names_.capacity() * sizeof(std::uint64_t); }
 
 }  // namespace corvane

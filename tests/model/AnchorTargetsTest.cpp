@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace corvane {
@@ -71,6 +72,36 @@ TEST(AnchorTargets, AgreesWithTheBodySearchOnRandomMarkup)
         for (const std::u16string anchor : {u"#a", u"#b", u"#x", u"#ab", u"#a b", u"#xa", u"#=", u"#>", u"#id", u"#a=b",
                                             u"#\ra", u"#a\r", u"#a b=", u"# a"})
             ASSERT_EQ(targets.Defines(anchor), AnchorPresent(normalised, anchor)) << round;
+    }
+}
+
+std::u16string BodyWithNames(std::size_t distinct, std::size_t repeats)
+{
+    std::u16string body;
+    for (std::size_t r = 0; r < repeats; ++r) {
+        for (std::size_t i = 0; i < distinct; ++i)
+            body += u"<p id=\"n" + ToText(static_cast<std::int64_t>(i)) + u"\">";
+    }
+    return body;
+}
+
+// A body keeps at most kMaxNames distinct names, 8 bytes each, however often each is written; one
+// with more is not checked, so nothing on it is reported missing.
+TEST(AnchorTargets, NamesAreCappedAndABodyWithMoreCountsEveryAnchorPresent)
+{
+    constexpr std::size_t kCap = AnchorTargets::kMaxNames;
+    const struct {
+        std::size_t distinct;
+        std::size_t repeats;
+        bool unknownDefined;
+    } cases[] = {{kCap, 1, false}, {1000, 3 * kCap / 1000, false}, {kCap + 1, 1, true}};
+    for (const auto& c : cases) {
+        const AnchorTargets targets = AnchorTargets::FromBody(BodyWithNames(c.distinct, c.repeats));
+        EXPECT_TRUE(targets.Defines(u"#n0")) << c.distinct;
+        EXPECT_TRUE(targets.Defines(u"#n999")) << c.distinct;
+        EXPECT_EQ(targets.Defines(u"#missing"), c.unknownDefined) << c.distinct;
+        EXPECT_FALSE(targets.Defines(u"#a\"b")) << c.distinct;
+        EXPECT_LE(targets.MemoryBytes(), std::min(c.distinct, kCap) * 8) << c.distinct;
     }
 }
 
