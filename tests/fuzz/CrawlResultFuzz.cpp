@@ -24,12 +24,23 @@ void Require(bool condition)
         std::abort();
 }
 
-// A project file path in a folder of its own, made once per fuzzing process.
+std::string& FuzzFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// A project file path in a folder of its own, made once per fuzzing process and removed when it exits.
 const WebsiteSettings& FuzzWebsite()
 {
     static const WebsiteSettings settings = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
+        std::string& folder = FuzzFolder();
+        folder = (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
         Require(mkdtemp(folder.data()) != nullptr);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzFolder(), ignored);
+        });
         WebsiteSettings website;
         website.projectFilePath = FromUtf8(folder + "/fuzz.kvel");
         return website;
