@@ -1,8 +1,11 @@
 #include "engine/CrawlController.h"
 
+#include "engine/Backoff.h"
 #include "engine/FetchWorker.h"
 #include "engine/HttpClient.h"
 #include "engine/LinkIntegration.h"
+#include "engine/RobotsFetch.h"
+#include "model/LinkVerdict.h"
 
 #include <algorithm>
 
@@ -14,6 +17,13 @@ bool InRange(std::int32_t code, std::int32_t low, std::int32_t high) { return co
 
 bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
 
+using Clock = std::chrono::steady_clock;
+
+// A robots.txt Crawl-delay beyond this is taken as this, so that one line cannot stall a crawl.
+constexpr double kMaxCrawlDelaySeconds = 30;
+
+bool IsThrottled(std::int32_t code) { return code == 429 || code == 503; }
+
 }  // namespace
 
 // A long-lived thread with its own HTTP client, fetching whatever its slot is given.
@@ -23,6 +33,8 @@ struct CrawlController::Worker {
     std::condition_variable signal;
     bool hasJob = false;
     bool quit = false;
+    Job job = Job::Page;
+    std::optional<RobotsRules> robots;  // the result of a robots.txt job
     std::thread thread;
 };
 
@@ -116,6 +128,12 @@ void CrawlController::Initialise()
     statistics_ = CrawlStatistics{};
     statistics_.Count(table_.InsertSorted(std::move(start)), 1);
     fetchesDone_ = 0;
+    throttled_ = 0;
+    backoffs_.clear();
+    rechecking_ = false;
+    scheduler_ = std::make_unique<HostScheduler>(
+        std::max(0, settings_.RATE),
+        settings_.HOSTCONNECTIONS > 0 ? std::min(settings_.HOSTCONNECTIONS, slotsInUse_) : slotsInUse_, settings_.ROBOTS);
     buttons_ = CrawlButtons{.start = true};
     state_.store(CrawlState::Ready, std::memory_order_release);
 }
@@ -144,7 +162,11 @@ void CrawlController::Start()
                         return;
                     w->hasJob = false;
                 }
-                RunFetch(*slot, w->client, settings_);
+                switch (w->job) {
+                case Job::Page: RunFetch(*slot, w->client, settings_); break;
+                case Job::Robots: w->robots = FetchRobotsRules(w->client, slot->uri, settings_, slot->abort); break;
+                case Job::Recheck: RunRecheck(*slot, w->client, settings_); break;
+                }
                 slot->finished.store(true, std::memory_order_release);
                 SignalEvent();
             }
@@ -214,12 +236,15 @@ void CrawlController::WaitForEvent(std::uint64_t seen, std::chrono::steady_clock
 void CrawlController::MarkPending(PageRecord& record)
 {
     if (!record.checked && !record.inProgress && record.errorCount <= settings_.MAXRETRIES + 1)
-        pending_.insert(&record);
+        scheduler_->Add(record);
 }
 
 void CrawlController::RebuildPending()
 {
-    pending_.clear();
+    scheduler_->ClearPending();
+    rechecking_ = false;
+    scheduler_->SetConnectionsPerHost(settings_.HOSTCONNECTIONS > 0 ? std::min(settings_.HOSTCONNECTIONS, slotsInUse_)
+                                                                    : slotsInUse_);
     for (PageRecord& record : table_)
         MarkPending(record);
 }
@@ -237,18 +262,24 @@ void CrawlController::RunCrawlThread()
         const bool dispatched = DispatchOne();
         const bool collected = CollectFinished();
         complete = statistics_.checked == statistics_.records;
-        if (complete)
+        if (complete && settings_.RECHECK && !rechecking_)
+            StartRecheck();
+        if (complete && running_ == 0 && scheduler_->Empty())
             break;
         changedSincePublish_ |= dispatched || collected;
         if (changedSincePublish_)
             Publish(false);
         if (dispatched || collected)
             continue;
-        if (running_ == 0 && pending_.empty())
+        if (running_ == 0 && scheduler_->Empty())
             break;  // nothing left that may be fetched: end as if stopped rather than spin
-        // Sleep until a worker finishes; wake in time to show a change that the rate limit held back.
-        const auto deadline = changedSincePublish_ ? lastPublish_ + snapshotInterval_
-                                                   : std::chrono::steady_clock::now() + std::chrono::hours(1);
+        // Sleep until a worker finishes or a host may take its next request; wake in time to show a
+        // change that the snapshot rate held back.
+        auto deadline = changedSincePublish_ ? lastPublish_ + snapshotInterval_ : Clock::now() + std::chrono::hours(1);
+        // With every slot busy, only a finishing worker can start the next request.
+        const std::optional<Clock::time_point> wake = scheduler_->NextWake();
+        if (wake && running_ < slotsInUse_)
+            deadline = std::min(deadline, *wake);
         WaitForEvent(seen, deadline);
     }
     FinishCrawlThread(complete);
@@ -256,34 +287,83 @@ void CrawlController::RunCrawlThread()
 
 bool CrawlController::DispatchOne()
 {
-    if (pending_.empty() || stop_ || cancel_)
+    if (scheduler_->Empty() || stop_ || cancel_)
         return false;
-    for (int i = 0; i < slotsInUse_; ++i) {
-        WorkerSlot& slot = slots_[i];
-        if (slot.busy.load(std::memory_order_relaxed))
-            continue;
-        PageRecord* record = *pending_.begin();
-        pending_.erase(pending_.begin());
-        slot.external = record->external;
-        slot.busy.store(true, std::memory_order_relaxed);
-        slot.finished.store(false, std::memory_order_relaxed);
-        slot.abort.store(false, std::memory_order_relaxed);
-        slot.uri = record->uri;
-        slot.ClearResults();
-        slot.errorCount = record->errorCount;
-        slot.linkDepth = record->depth + 1;
-        record->inProgress = true;
-        ++running_;
-        rows_[static_cast<std::size_t>(i)] = WorkerRow{WorkerRowKind::Fetching, slot.uri};
-        Worker& worker = *workers_[static_cast<std::size_t>(i)];
-        {
-            std::lock_guard lock(worker.mutex);
-            worker.hasJob = true;
+    int free = 0;
+    while (free < slotsInUse_ && slots_[free].busy.load(std::memory_order_relaxed))
+        ++free;
+    if (free == slotsInUse_)
+        return false;
+    const Clock::time_point now = Clock::now();
+    bool excluded = false;
+    // A host that has to wait gives its turn to the next one; only what robots.txt excludes is passed over.
+    while (HostScheduler::Host* host = scheduler_->NextHost(now)) {
+        if (host->robotsState == HostScheduler::Host::Robots::Needed) {
+            host->robotsState = HostScheduler::Host::Robots::Reading;
+            scheduler_->StartRequest(*host, now);
+            scheduler_->Block(*host);
+            StartJob(free, Job::Robots, *host, host->key + u"/robots.txt", nullptr);
+            return true;
         }
-        worker.signal.notify_one();
+        PageRecord& record = scheduler_->PopFront(*host, now);
+        if (host->robotsState == HostScheduler::Host::Robots::Known && !rechecking_ &&
+            !host->robots.Allowed(RobotsPathOf(record.uri))) {
+            Exclude(record);
+            excluded = true;
+            continue;
+        }
+        scheduler_->StartRequest(*host, now);
+        StartJob(free, rechecking_ ? Job::Recheck : Job::Page, *host, record.uri, &record);
+        record.inProgress = true;
         return true;
     }
-    return false;
+    return excluded;
+}
+
+void CrawlController::StartJob(int slotIndex, Job job, HostScheduler::Host& host, const std::u16string& uri,
+                               const PageRecord* record)
+{
+    WorkerSlot& slot = slots_[slotIndex];
+    slot.external = record && record->external;
+    slot.busy.store(true, std::memory_order_relaxed);
+    slot.finished.store(false, std::memory_order_relaxed);
+    slot.abort.store(false, std::memory_order_relaxed);
+    slot.uri = uri;
+    slot.ClearResults();
+    slot.errorCount = record ? record->errorCount : 0;
+    slot.linkDepth = record ? record->depth + 1 : 0;
+    jobs_[static_cast<std::size_t>(slotIndex)] = SlotJob{job, &host};
+    ++running_;
+    rows_[static_cast<std::size_t>(slotIndex)] = WorkerRow{WorkerRowKind::Fetching, slot.uri};
+    Worker& worker = *workers_[static_cast<std::size_t>(slotIndex)];
+    {
+        std::lock_guard lock(worker.mutex);
+        worker.job = job;
+        worker.hasJob = true;
+    }
+    worker.signal.notify_one();
+}
+
+void CrawlController::Exclude(PageRecord& record)
+{
+    statistics_.Count(record, -1);
+    record.statusCode = 0;
+    record.statusText = kRobotsExcludedText;
+    record.errorCount = 0;
+    record.notes |= kNoteRobotsExcluded;
+    record.checked = true;
+    statistics_.Count(record, 1);
+}
+
+void CrawlController::StartRecheck()
+{
+    rechecking_ = true;
+    // One request at a time per host, as a person clicking through the links would.
+    scheduler_->SetConnectionsPerHost(1);
+    for (PageRecord& record : table_) {
+        if (record.external && !(record.notes & kNoteRechecked) && VerdictOf(record) == LinkVerdict::Unverified)
+            scheduler_->Add(record);
+    }
 }
 
 bool CrawlController::CollectFinished()
@@ -293,7 +373,12 @@ bool CrawlController::CollectFinished()
         WorkerSlot& slot = slots_[i];
         if (!slot.busy.load(std::memory_order_relaxed) || !slot.finished.load(std::memory_order_acquire))
             continue;
-        Collect(slot);
+        const SlotJob job = jobs_[static_cast<std::size_t>(i)];
+        scheduler_->EndRequest(*job.host, Clock::now());
+        if (job.job == Job::Robots)
+            CollectRobots(i, job);
+        else
+            Collect(slot, job);
         slot.busy.store(false, std::memory_order_relaxed);
         slot.finished.store(false, std::memory_order_relaxed);
         --running_;
@@ -304,13 +389,23 @@ bool CrawlController::CollectFinished()
     return collected;
 }
 
-void CrawlController::Collect(WorkerSlot& slot)
+void CrawlController::Collect(WorkerSlot& slot, const SlotJob& job)
 {
     PageRecord* record = table_.Find(slot.uri);
     if (!record)
         return;
     record->inProgress = false;
     const bool fetched = !slot.abort.load(std::memory_order_relaxed);
+    if (job.job == Job::Recheck) {
+        if (!stop_ && !cancel_)
+            CollectRecheck(*record, slot, fetched);
+        return;
+    }
+    if (fetched && IsThrottled(slot.statusCode)) {
+        ++throttled_;
+        if (BackOff(*record, slot, *job.host))
+            return;
+    }
     statistics_.Count(*record, -1);
     if (fetched)
         TakeResults(*record, slot);
@@ -327,6 +422,61 @@ void CrawlController::Collect(WorkerSlot& slot)
         statistics_.Count(added, 1);
         MarkPending(added);
     });
+}
+
+bool CrawlController::BackOff(PageRecord& record, const WorkerSlot& slot, HostScheduler::Host& host)
+{
+    if (!settings_.BACKOFF)
+        return false;
+    int& retries = backoffs_[&record];
+    if (retries >= kMaxBackoffRetries)
+        return false;  // the record keeps this last answer
+    ++retries;
+    const Clock::time_point now = Clock::now();
+    // The whole host waits; other hosts go on meanwhile.
+    scheduler_->Hold(host, now + BackoffWait(slot.retryAfter, retries, backoffBase_), now);
+    scheduler_->Add(record);
+    return true;
+}
+
+void CrawlController::CollectRecheck(PageRecord& record, WorkerSlot& slot, bool answered)
+{
+    statistics_.Count(record, -1);
+    record.notes |= kNoteRechecked;
+    PageRecord answer;
+    answer.external = true;
+    answer.statusCode = slot.statusCode;
+    answer.notes = slot.challenge ? kNoteChallenge : 0;
+    // The browser's answer counts when it says something definite; a refusal again changes nothing.
+    if (answered && slot.statusCode != 0 && VerdictOf(answer) != LinkVerdict::Unverified) {
+        record.statusCode = slot.statusCode;
+        record.statusText = std::move(slot.statusText);
+        record.contentType = std::move(slot.contentType);
+        record.size = slot.size;
+        record.errorCount = 0;
+        record.notes &= static_cast<std::uint8_t>(~kNoteChallenge);
+    }
+    statistics_.Count(record, 1);
+}
+
+void CrawlController::CollectRobots(int slotIndex, const SlotJob& job)
+{
+    Worker& worker = *workers_[static_cast<std::size_t>(slotIndex)];
+    HostScheduler::Host& host = *job.host;
+    const Clock::time_point now = Clock::now();
+    if (!worker.robots || slots_[slotIndex].abort.load(std::memory_order_relaxed)) {
+        host.robotsState = HostScheduler::Host::Robots::Needed;  // stopped: read it at the next Start
+    } else {
+        host.robots = std::move(*worker.robots);
+        host.robotsState = HostScheduler::Host::Robots::Known;
+        if (const std::optional<double> delay = host.robots.CrawlDelaySeconds())
+            scheduler_->SetMinimumSpacing(host,
+                                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                              std::min(*delay, kMaxCrawlDelaySeconds))),
+                                          now);
+    }
+    worker.robots.reset();
+    scheduler_->Release(host, now);
 }
 
 void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot)
@@ -363,6 +513,10 @@ void CrawlController::TakeResults(PageRecord& record, WorkerSlot& slot)
     record.checked = true;
     record.errorCount = 0;
     record.body = std::move(slot.body);
+    if (slot.challenge)
+        record.notes |= kNoteChallenge;
+    else
+        record.notes &= static_cast<std::uint8_t>(~kNoteChallenge);
 }
 
 void CrawlController::FinishCrawlThread(bool complete)
@@ -385,6 +539,18 @@ void CrawlController::FinishCrawlThread(bool complete)
     }
     for (PageRecord& record : table_)
         record.inProgress = false;
+    const Clock::time_point now = Clock::now();
+    for (int i = 0; i < slotsInUse_; ++i) {
+        if (!slots_[i].busy.load(std::memory_order_relaxed))
+            continue;
+        const SlotJob& job = jobs_[static_cast<std::size_t>(i)];
+        scheduler_->EndRequest(*job.host, now);
+        if (job.job == Job::Robots) {
+            job.host->robotsState = HostScheduler::Host::Robots::Needed;
+            workers_[static_cast<std::size_t>(i)]->robots.reset();
+            scheduler_->Release(*job.host, now);
+        }
+    }
     for (int i = 0; i < slotsInUse_; ++i) {
         slots_[i].busy.store(false, std::memory_order_relaxed);
         slots_[i].finished.store(false, std::memory_order_relaxed);
@@ -429,6 +595,7 @@ CrawlSnapshot CrawlController::MakeSnapshot() const
         snapshot.progress = static_cast<int>(snapshot.statistics.checked * 100 / snapshot.statistics.records);
     snapshot.running = running_;
     snapshot.fetchesDone = fetchesDone_;
+    snapshot.throttled = throttled_;
     return snapshot;
 }
 

@@ -1,10 +1,12 @@
 // Runs one crawl of a website: the page table, up to 50 worker slots (each with a long-lived worker
 // thread and HTTP client, so connections stay alive), the crawl thread that dispatches URIs in
-// ascending order and merges results, and Start/Stop/Reset/Cancel.
+// ascending order (among the hosts that the rate, connection, robots.txt and back-off rules let take
+// a request now) and merges results, and Start/Stop/Reset/Cancel.
 // Call the public operations from one thread (the user-interface thread). Observers are called on
 // the crawl thread or on that calling thread; they get snapshots and must not block.
 #pragma once
 
+#include "engine/HostScheduler.h"
 #include "model/PageTable.h"
 #include "model/WebsiteSettings.h"
 #include "model/WorkerSlot.h"
@@ -17,7 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -86,7 +88,11 @@ struct CrawlSnapshot {
     std::optional<int> progress;     // 0..100; unset while the table is empty
     std::int64_t running = 0;        // busy slots
     std::int64_t fetchesDone = 0;    // collected fetches since the crawl was initialised
+    std::int64_t throttled = 0;      // answers 429 and 503 since the crawl was initialised
 };
+
+// Status text of a record that robots.txt kept from being requested.
+inline constexpr std::u16string_view kRobotsExcludedText = u"Excluded by robots.txt";
 
 class CrawlObserver {
 public:
@@ -115,6 +121,8 @@ public:
 
     // While running, snapshots come at most once per `interval` (100 ms unless set); set it before Start.
     void SetSnapshotInterval(std::chrono::milliseconds interval) { snapshotInterval_ = interval; }
+    // The first wait of the back-off without Retry-After (1 s unless set); set it before Start.
+    void SetBackoffBase(std::chrono::milliseconds base) { backoffBase_ = base; }
 
     CrawlState State() const { return state_.load(std::memory_order_acquire); }
     int SlotsInUse() const { return slotsInUse_; }
@@ -126,8 +134,11 @@ public:
 
 private:
     struct Worker;
-    struct PendingOrder {
-        bool operator()(const PageRecord* a, const PageRecord* b) const { return a->uri < b->uri; }
+    enum class Job { Page, Robots, Recheck };
+    // What a busy slot was given, for its collection.
+    struct SlotJob {
+        Job job = Job::Page;
+        HostScheduler::Host* host = nullptr;
     };
 
     void Initialise();
@@ -135,8 +146,14 @@ private:
     void AbortAll();
     void RunCrawlThread();
     bool DispatchOne();
+    void StartJob(int slotIndex, Job job, HostScheduler::Host& host, const std::u16string& uri, const PageRecord* record);
+    void Exclude(PageRecord& record);
     bool CollectFinished();
-    void Collect(WorkerSlot& slot);
+    void Collect(WorkerSlot& slot, const SlotJob& job);
+    void CollectRobots(int slotIndex, const SlotJob& job);
+    bool BackOff(PageRecord& record, const WorkerSlot& slot, HostScheduler::Host& host);
+    void CollectRecheck(PageRecord& record, WorkerSlot& slot, bool answered);
+    void StartRecheck();
     void TakeResults(PageRecord& record, WorkerSlot& slot);
     void TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot);
     void FinishCrawlThread(bool complete);
@@ -159,7 +176,12 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_;
 
     // Crawl-thread state.
-    std::set<PageRecord*, PendingOrder> pending_;
+    std::unique_ptr<HostScheduler> scheduler_;
+    std::array<SlotJob, kWorkerSlotCount> jobs_{};
+    std::unordered_map<const PageRecord*, int> backoffs_;  // 429 and 503 answers retried, per record
+    bool rechecking_ = false;
+    std::int64_t throttled_ = 0;
+    std::chrono::milliseconds backoffBase_{1000};
     CrawlStatistics statistics_;  // kept up to date as records are added and collected
     std::int64_t running_ = 0;
     std::int64_t fetchesDone_ = 0;

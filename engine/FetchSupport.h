@@ -11,6 +11,10 @@ namespace corvane {
 // Web page of the product, named in the program's own user agents.
 inline constexpr std::u16string_view kProductInfoUrl = u"https://vardel-corvane.example/about/crawler";
 
+// What a desktop browser sends; the re-check of unverified links goes in this guise.
+inline constexpr std::u16string_view kBrowserUserAgent =
+    u"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36";
+
 // The User-Agent text for a USERAGENT setting ("N" or empty, "M", "GB", "GBM", or any text sent as is).
 std::u16string UserAgentText(std::u16string_view setting);
 

@@ -30,12 +30,20 @@ void FailAttempt(WorkerSlot& slot)
     slot.abort.store(true, std::memory_order_relaxed);
 }
 
+// What a polite crawl needs of an answer beyond its status.
+void TakeManners(WorkerSlot& slot, const HttpResponse& response)
+{
+    slot.retryAfter = response.retryAfter.value_or(std::u16string());
+    slot.challenge = response.challenge;
+}
+
 void TakeStatus(WorkerSlot& slot, const HttpResponse& response)
 {
     slot.contentType = NormaliseContentType(response.contentType);
     slot.size = response.contentLength;
     slot.statusCode = response.statusCode;
     slot.statusText = response.statusText;
+    TakeManners(slot, response);
 }
 
 // A target longer than any link the link rules keep is not taken: it would become a record (and a row of
@@ -55,6 +63,7 @@ void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& s
     slot.size = static_cast<std::int64_t>(body.size());
     slot.statusCode = response.statusCode;
     slot.statusText = response.statusText;
+    TakeManners(slot, response);
 
     SlotLinkSink sink(slot, settings);
     const bool html = Contains(slot.contentType, u"text/html");
@@ -116,6 +125,17 @@ void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& setti
         return;
     }
     ReadPage(slot, *get, settings);
+}
+
+void RunRecheck(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings)
+{
+    client.Configure(EffectiveTimeoutSeconds(settings.TIMEOUT), std::u16string(kBrowserUserAgent));
+    const std::optional<HttpResponse> get = client.Get(slot.uri, slot.abort);
+    if (!get) {
+        FailAttempt(slot);
+        return;
+    }
+    TakeStatus(slot, *get);
 }
 
 }  // namespace corvane

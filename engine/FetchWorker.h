@@ -15,4 +15,8 @@ int EffectiveTimeoutSeconds(std::int32_t timeoutSetting);
 // Runs the fetch of slot.uri. The caller sets slot.finished afterwards.
 void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings);
 
+// The re-check of an unverified link: one GET of slot.uri as a browser, taking status, type and
+// declared size as for a HEAD answer; no links, no digest.
+void RunRecheck(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings);
+
 }  // namespace corvane

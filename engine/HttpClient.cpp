@@ -53,6 +53,17 @@ bool EqualsNoCaseBytes(std::string_view a, std::string_view b)
 
 using Clock = std::chrono::steady_clock;
 
+// Bot walls that say so in a header field: Cloudflare's managed challenge and AWS WAF's challenge
+// and CAPTCHA actions. The body is never needed to recognise them.
+bool IsChallengeField(std::string_view name, std::string_view value)
+{
+    if (EqualsNoCaseBytes(name, "cf-mitigated"))
+        return EqualsNoCaseBytes(value, "challenge");
+    if (EqualsNoCaseBytes(name, "x-amzn-waf-action"))
+        return EqualsNoCaseBytes(value, "challenge") || EqualsNoCaseBytes(value, "captcha");
+    return false;
+}
+
 // Header fields of the last header block and the body bytes of one request, filled by curl's callbacks.
 struct Transfer {
     Clock::time_point started = Clock::now();
@@ -63,6 +74,8 @@ struct Transfer {
     std::optional<std::string> contentType;
     std::optional<std::string> location;
     std::optional<std::string> contentLength;
+    std::optional<std::string> retryAfter;
+    bool challenge = false;
     std::size_t headerBytes = 0;
     std::string body;
     bool bodyTruncated = false;
@@ -75,6 +88,8 @@ struct Transfer {
         contentType.reset();
         location.reset();
         contentLength.reset();
+        retryAfter.reset();
+        challenge = false;
         // "HTTP/1.1 404 Not Found": version, code, optional reason phrase.
         const std::size_t space = statusLine.find(' ');
         if (space == std::string_view::npos)
@@ -102,6 +117,10 @@ struct Transfer {
             location = value;
         else if (EqualsNoCaseBytes(name, "Content-Length") && !contentLength)
             contentLength = value;
+        else if (EqualsNoCaseBytes(name, "Retry-After") && !retryAfter)
+            retryAfter = value;
+        else if (IsChallengeField(name, value))
+            challenge = true;
     }
 };
 
@@ -336,6 +355,9 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
     if (transfer.location)
         response.location = DecodeUtf8OrWindows1252(*transfer.location);
     response.contentLength = ParseContentLength(transfer.contentLength);
+    if (transfer.retryAfter)
+        response.retryAfter = DecodeUtf8OrWindows1252(*transfer.retryAfter);
+    response.challenge = transfer.challenge;
     if (!head)
         response.body = DecodeBody(transfer.body, response.contentType.value_or(std::u16string()));
     response.bodyTruncated = transfer.bodyTruncated;

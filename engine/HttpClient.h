@@ -17,6 +17,8 @@ struct HttpResponse {
     std::optional<std::u16string> contentType;  // raw Content-Type value; nullopt when absent
     std::optional<std::u16string> location;     // raw Location value; nullopt when absent
     std::int64_t contentLength = 0;             // declared Content-Length; 0 when absent
+    std::optional<std::u16string> retryAfter;   // raw Retry-After value; nullopt when absent
+    bool challenge = false;                     // a bot challenge announced in a header (cf-mitigated and the like)
     std::u16string body;                        // GET only: decoded by DecodeBody (CharsetDecoder.h)
     bool bodyTruncated = false;                 // the body went beyond kMaxBodyBytes; the rest was not read
 };

@@ -20,6 +20,13 @@ inline constexpr std::u16string_view kAnchorSeparator = u"||LF||";
 
 struct PageRecord;
 
+// What the crawl noted about a record beyond its answer, as bits of PageRecord::notes.
+enum RecordNote : std::uint8_t {
+    kNoteRobotsExcluded = 1,  // not requested: the host's robots.txt disallows it
+    kNoteChallenge = 2,       // the answer was a bot challenge, recognised by a header
+    kNoteRechecked = 4,       // requested once more at the end of the crawl as a browser would
+};
+
 // Look-up sets for a record's crawl-time lists (referrers, anchors), so that adding an entry to a
 // list that thousands of pages feed does not compare it with every entry before it.
 // Kept by link integration; a copy of a record starts without them.
@@ -75,6 +82,7 @@ struct PageRecord {
     bool external = false;
     // Crawl time only: this page's links were merged into the table, so it may stand in referrer lists.
     bool linksMerged = false;
+    std::uint8_t notes = 0;  // RecordNote bits
     TextList anchors;
     CrawlListIndex crawlIndex;  // look-up sets for referrers and anchors
     std::int64_t size = 0;

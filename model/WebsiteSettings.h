@@ -28,6 +28,12 @@ struct WebsiteSettings {
     std::int32_t MAXKEYWORDS = 255;
     std::int32_t TIMEOUT = 5;
     std::u16string USERAGENT = u"N";
+    // Crawling manners, in a project-file section of their own. Every default keeps the plain crawl.
+    std::int32_t RATE = 0;             // requests per second to one host; 0 is unlimited
+    std::int32_t HOSTCONNECTIONS = 0;  // parallel requests to one host; 0 is as many as THREADS
+    bool ROBOTS = false;               // obey each host's robots.txt
+    bool BACKOFF = false;              // wait and retry on 429 and 503
+    bool RECHECK = false;              // re-check unverified external links once at the end
 
     WebsiteSettings();
     // Every field back to its default; no website is current afterwards.
@@ -61,5 +67,7 @@ inline constexpr SettingRange kMaxDepthRange{0, 500, 100};
 inline constexpr SettingRange kMaxTitleRange{1, 255, 60};
 inline constexpr SettingRange kMaxDescRange{1, 255, 160};
 inline constexpr SettingRange kMaxKeywordsRange{0, 5000, 255};
+inline constexpr SettingRange kRateRange{0, 1000, 0};
+inline constexpr SettingRange kHostConnectionsRange{0, 50, 0};
 
 }  // namespace corvane

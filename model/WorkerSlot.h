@@ -64,6 +64,8 @@ struct WorkerSlot {
     std::int32_t errorCount = 0;
     std::u16string title;
     std::int32_t linkDepth = 0;
+    std::u16string retryAfter;  // the answer's Retry-After value, when it sent one
+    bool challenge = false;     // the answer announced a bot challenge in a header
 
     // Empties every result field before a new fetch.
     void ClearResults()
@@ -82,6 +84,8 @@ struct WorkerSlot {
         canonical.clear();
         links.Clear();
         title.clear();
+        retryAfter.clear();
+        challenge = false;
     }
 };
 
