@@ -3,10 +3,10 @@
 #include "engine/CharScan.h"
 #include "engine/ForwardFinder.h"
 #include "engine/MarkupText.h"
+#include "engine/UriCanonical.h"
 #include "text/Utf16Text.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -45,6 +45,7 @@ constexpr std::array<ScanRule, 9> kScanRules{{
 struct FoundValue {
     TextSpan value;
     bool canonical = false;
+    bool handOn = true;  // false for a canonical link too long to make a link, kept only as `canonical`
 };
 
 // One of the nine scans: collects its values while the tags are visited in text order.
@@ -52,7 +53,8 @@ class TagScan {
 public:
     TagScan(std::u16string_view text, const ScanRule& rule)
         : text_(text), rule_(rule), attribute_(text, rule.attribute), url_(text, u"url("),
-          canonical_(text, u"rel=\"canonical\"")
+          canonical_(text, u"rel=\"canonical\""), phpQuery_(text, u".php?"),
+          values_(text, rule.kind == ScanKind::Style)
     {
     }
 
@@ -82,30 +84,33 @@ public:
                 return;
             from += 4;
         }
-        // Tag starts without a ">" of their own share the next one, and with it the attribute; reading
-        // a shared value once keeps such markup linear.
-        if (from != lastFrom_) {
-            lastFrom_ = from;
-            lastValue_ = ValueAt(from, close);
-        }
-        if (!lastValue_)
+        const bool canonical = rule_.kind == ScanKind::Link && canonical_.Find(start, close) != npos;
+        // Tag starts without a ">" of their own share the next one, and with it the attribute: the value
+        // is read and handed on once, which keeps such markup linear.
+        if (from == lastFrom_) {
+            if (lastFound_ && canonical)
+                found_.back().canonical = true;
             return;
-        FoundValue found{*lastValue_};
-        if (rule_.kind == ScanKind::Link)
-            found.canonical = canonical_.Find(start, close) != npos;
-        found_.push_back(found);
+        }
+        lastFrom_ = from;
+        lastFound_ = false;
+        const TextSpan value = values_.Take(from, close);
+        const bool handOn = value.end - value.begin <= kMaxRawLinkLength &&
+                            !(rule_.kind == ScanKind::Image && HasPhpQuery(value));
+        if (!handOn && !canonical)
+            return;
+        found_.push_back({value, canonical, handOn});
+        lastFound_ = true;
     }
 
     const std::vector<FoundValue>& Found() const { return found_; }
 
 private:
-    std::optional<TextSpan> ValueAt(std::size_t from, std::size_t close) const
+    // Values begin in text order, so one forward search serves the whole scan.
+    bool HasPhpQuery(const TextSpan& value)
     {
-        const TextSpan value = TakeValue(text_, from, close, rule_.kind == ScanKind::Style);
-        if (rule_.kind == ScanKind::Image &&
-            FindNoCase(text_.substr(value.begin, value.end - value.begin), u".php?") != npos)
-            return std::nullopt;
-        return value;
+        constexpr std::size_t kLength = 5;  // ".php?"
+        return value.end - value.begin >= kLength && phpQuery_.Find(value.begin, value.end - kLength + 1) != npos;
     }
 
     std::u16string_view text_;
@@ -113,8 +118,10 @@ private:
     ForwardFinder attribute_;
     ForwardFinder url_;
     ForwardFinder canonical_;
+    ForwardFinder phpQuery_;
+    ValueReader values_;
     std::size_t lastFrom_ = npos;
-    std::optional<TextSpan> lastValue_;
+    bool lastFound_ = false;
     std::vector<FoundValue> found_;
 };
 
@@ -152,7 +159,8 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
             if (abort.load(std::memory_order_relaxed))
                 return;
             const std::u16string_view value = text.substr(found.value.begin, found.value.end - found.value.begin);
-            sink.Add(value);
+            if (found.handOn)
+                sink.Add(value);
             if (found.canonical)
                 canonical.assign(value);
         }

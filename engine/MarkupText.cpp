@@ -2,6 +2,7 @@
 
 #include "engine/CharScan.h"
 #include "engine/ForwardFinder.h"
+#include "engine/UriCanonical.h"
 #include "text/Utf16Text.h"
 
 #include <algorithm>
@@ -84,18 +85,49 @@ TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit,
     return {begin, end};
 }
 
+bool ValueReader::EndsValue(char16_t c) const { return c == u' ' || IsQuote(c) || (parenEnds_ && c == u')'); }
+
+TextSpan ValueReader::Take(std::size_t from, std::size_t limit)
+{
+    std::size_t begin = from;
+    while (begin < limit && IsSpace(text_[begin]))
+        ++begin;
+    if (begin + 1 < limit && IsQuote(text_[begin]) && text_[begin + 1] == text_[begin])
+        return {begin, begin};
+    while (begin < limit && (IsSpace(text_[begin]) || IsQuote(text_[begin]) || (parenEnds_ && text_[begin] == u')')))
+        ++begin;
+    if (stop_ == std::u16string_view::npos || begin < stopFrom_ || begin > stop_) {
+        stopFrom_ = begin;
+        stop_ = begin;
+        while (stop_ < text_.size() && !EndsValue(text_[stop_]))
+            ++stop_;
+    }
+    const std::size_t end = std::min(stop_, limit);
+    // What lies before `end` back to `begin` ends no value, so only white space other than " " is trimmed,
+    // and that run never reaches back past the end of another value.
+    if (end != trimmedFor_) {
+        trimmedFor_ = end;
+        trimmed_ = end;
+        while (trimmed_ > 0 && IsSpace(text_[trimmed_ - 1]) && !EndsValue(text_[trimmed_ - 1]))
+            --trimmed_;
+    }
+    return {begin, std::max(begin, trimmed_)};
+}
+
 void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort)
 {
     ForwardFinder url(text, u"url(");
     ForwardFinder close(text, u")");
+    ValueReader values(text, true);
     for (std::size_t at = url.Find(0); at != ForwardFinder::npos; at = url.Find(at + 4)) {
         if (abort.load(std::memory_order_relaxed))
             return;
         const std::size_t end = close.Find(at);
         if (end == ForwardFinder::npos)
             return;  // no later reference is closed either
-        const TextSpan value = TakeValue(text, at + 4, end, true);
-        sink.Add(text.substr(value.begin, value.end - value.begin));
+        const TextSpan value = values.Take(at + 4, end);
+        if (value.end - value.begin <= kMaxRawLinkLength)
+            sink.Add(text.substr(value.begin, value.end - value.begin));
     }
 }
 

@@ -69,6 +69,27 @@ TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit,
 // white space) is empty rather than the word behind it.
 TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds);
 
+// TakeValue for the values of one scan, whose `from` never decreases: each unit of the text is looked at
+// a bounded number of times over the whole scan, however many values share their end (nested url(
+// references, tag starts without a ">" of their own).
+class ValueReader {
+public:
+    ValueReader(std::u16string_view text, bool parenEnds) : text_(text), parenEnds_(parenEnds) {}
+    TextSpan Take(std::size_t from, std::size_t limit);
+
+private:
+    bool EndsValue(char16_t c) const;
+
+    std::u16string_view text_;
+    bool parenEnds_;
+    // No unit in [stopFrom_, stop_) ends a value; stop_ does, or is the text's end.
+    std::size_t stopFrom_ = 0;
+    std::size_t stop_ = std::u16string_view::npos;
+    // The start of the white space that ends just before trimmedFor_.
+    std::size_t trimmedFor_ = std::u16string_view::npos;
+    std::size_t trimmed_ = 0;
+};
+
 // Hands the target of every "url(" ... ")" of a normalised text to the sink, in text order.
 void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort);
 

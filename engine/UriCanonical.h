@@ -10,6 +10,9 @@ namespace corvane {
 
 // Longest canonical URI, in UTF-16 code units; anything longer canonicalises to an empty text.
 inline constexpr std::size_t kMaxUriLength = 2083;
+// Longest raw link text the link rules read; a longer one gives no link unread. Resolution only
+// shortens a text by its dot segments, and no real link loses half of itself to them.
+inline constexpr std::size_t kMaxRawLinkLength = 2 * kMaxUriLength;
 
 // Canonical form of an absolute URI; empty when it has no scheme or the result is too long.
 //

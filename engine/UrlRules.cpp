@@ -37,7 +37,7 @@ void RemovePrefixNoCase(std::u16string_view& text, std::u16string_view prefix)
 std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings)
 {
     const std::u16string_view text = TrimView(raw);
-    if (text.empty() || StartsWithNoCase(text, u"data:") || ContainsAny(text, settings.BLACKLIST))
+    if (text.empty() || text.size() > kMaxRawLinkLength || StartsWithNoCase(text, u"data:") || ContainsAny(text, settings.BLACKLIST))
         return {};
     if (StartsWithNoCase(text, u"mailto:"))
         return PrefixedLink(u"mailto:", text.substr(7));

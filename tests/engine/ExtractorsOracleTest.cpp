@@ -4,6 +4,7 @@
 
 #include "engine/Extractors.h"
 #include "engine/MarkupText.h"
+#include "engine/UriCanonical.h"
 #include "text/Utf16Text.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ Outcome RunPage(std::u16string_view body, Html html, Metadata metadata)
     RecordingSink sink;
     html(body, sink, outcome.canonical, kNoAbort);
     metadata(body, sink, outcome.metadata, kNoAbort);
-    outcome.values = std::move(sink.values);
+    outcome.values = LinkCandidates(sink.values);
     return outcome;
 }
 
@@ -63,14 +64,14 @@ std::vector<std::u16string> FastCss(std::u16string_view body)
 {
     RecordingSink sink;
     ExtractCssLinks(body, sink, kNoAbort);
-    return sink.values;
+    return LinkCandidates(sink.values);
 }
 
 std::vector<std::u16string> LiteralCss(std::u16string_view body)
 {
     RecordingSink sink;
     literal::ExtractCssLinks(body, sink, kNoAbort);
-    return sink.values;
+    return LinkCandidates(sink.values);
 }
 
 void ExpectSameOutcome(const Outcome& fast, const Outcome& expected)
@@ -128,6 +129,37 @@ TEST(NormalizeSpaces, MatchesTheReplacementPassesAroundEveryNeighbour)
                 }
             }
         }
+    }
+}
+
+std::u16string Repeat(std::u16string_view unit, std::size_t times)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+// Markup whose values are shared by many tag starts, nest or run into each other, with values on both
+// sides of the longest raw link the link rules read. Printing such bodies would flood the output, so
+// only the case is named.
+TEST(HostileMarkup, AgreesWithTheLiteralRules)
+{
+    const std::u16string longValue(kMaxRawLinkLength + 1, u'x');
+    const std::u16string longestValue(kMaxRawLinkLength, u'y');
+    const std::u16string bodies[] = {
+        Repeat(u"<a", 300) + u" href=\"" + longValue + u"\">" + Repeat(u"<a", 300) + u" href=\"" + longestValue + u"\">",
+        Repeat(u"<link", 50) + u" href=" + longValue + u" rel=\"canonical\">" + Repeat(u"<a", 9) + u" href=/x>",
+        Repeat(u"<b", 300) + u" style=\"background:url(" + longestValue + u")\">" + Repeat(u"<i", 9) + u" style=url(a)>",
+        Repeat(u"<imgsrc=", 700) + u"a.php?x>" + Repeat(u"<imgsrc=\r", 600) + u">",
+        Repeat(u"<ahref=", 1300) + u">" + Repeat(u"<ahref='", 20) + u"\v\v>",
+        Repeat(u"url(", 1200) + u"x)" + Repeat(u"url( \"", 20) + u"y\r)",
+        u"<html><head><style>" + Repeat(u"url(", 1100) + u"x)</style></head><body></body></html>",
+    };
+    for (std::size_t i = 0; i < std::size(bodies); ++i) {
+        SCOPED_TRACE("body " + std::to_string(i));
+        ExpectSameOutcome(FastPage(bodies[i]), LiteralPage(bodies[i]));
+        EXPECT_EQ(FastCss(bodies[i]), LiteralCss(bodies[i]));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Extractors.h"
+#include "engine/UriCanonical.h"
 
 #include <atomic>
 #include <string>
@@ -17,6 +18,19 @@ public:
     void Add(std::u16string_view raw) override { values.emplace_back(raw); }
     std::vector<std::u16string> values;
 };
+
+// The values without those that cannot make a link: one longer than the link rules read, and one equal
+// to the value kept just before it. The fast extractors do not hand such values on, the literal rules
+// do; both are compared on what reaches the link rules.
+inline std::vector<std::u16string> LinkCandidates(const std::vector<std::u16string>& values)
+{
+    std::vector<std::u16string> kept;
+    for (const std::u16string& value : values) {
+        if (value.size() <= kMaxRawLinkLength && (kept.empty() || kept.back() != value))
+            kept.push_back(value);
+    }
+    return kept;
+}
 
 }  // namespace corvane
 

@@ -44,7 +44,7 @@ void CheckPage(std::u16string_view body)
     literal::ExtractHtmlLinks(body, literalSink, literalCanonical, kNoAbort);
     literal::ExtractMetadata(body, literalSink, literalMetadata, kNoAbort);
 
-    Require(fastSink.values == literalSink.values);
+    Require(LinkCandidates(fastSink.values) == LinkCandidates(literalSink.values));
     Require(fastCanonical == literalCanonical);
     Require(SameMetadata(fastMetadata, literalMetadata));
 }
@@ -55,7 +55,7 @@ void CheckStyleSheet(std::u16string_view body)
     ExtractCssLinks(body, fast, kNoAbort);
     RecordingSink expected;
     literal::ExtractCssLinks(body, expected, kNoAbort);
-    Require(fast.values == expected.values);
+    Require(LinkCandidates(fast.values) == LinkCandidates(expected.values));
 }
 
 void CheckExtractors(std::u16string_view body)
