@@ -156,6 +156,39 @@ const std::vector<LineTag>& LineTags()
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// The result file about to be replaced becomes the previous one: a second name for it (a copy where the
+// file system has no hard links) moved over the old previous file, so that a failure leaves both intact.
+void KeepAsPrevious(const std::filesystem::path& result, const std::filesystem::path& previous)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(result, error))
+        return;
+    std::filesystem::path kept = previous;
+    kept += ".keep";
+    std::filesystem::remove(kept, error);
+    std::filesystem::create_hard_link(result, kept, error);
+    if (error && !std::filesystem::copy_file(result, kept, error))
+        return;
+    std::filesystem::rename(kept, previous, error);
+    if (error)
+        std::filesystem::remove(kept, error);
+}
+
+bool LoadResultFile(const std::u16string& path, PageTable& table)
+{
+    table.Clear();
+    TextLineReader file;
+    if (!file.Open(PathFromText(path)))
+        return false;
+    CrawlResultLineParser parser;
+    std::u16string line;
+    while (file.NextLine(line)) {
+        if (!line.empty())
+            table.InsertSorted(parser.Parse(line));
+    }
+    return !file.ReadFailed();
+}
+
 }  // namespace
 
 std::u16string CrawlResultLine(const PageRecord& record)
@@ -209,7 +242,9 @@ bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool ger
 {
     if (table.empty() || settings.projectFilePath.empty())
         return false;
-    AtomicFileWriter writer(PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult)));
+    const std::filesystem::path resultPath =
+        PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult));
+    AtomicFileWriter writer(resultPath);
     if (!writer.Open())
         return false;
     std::string bytes = EncodeUtf16LeWithBom({});
@@ -225,7 +260,10 @@ bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool ger
             bytes.clear();
         }
     }
-    if (!writer.Append(bytes) || !writer.Commit())
+    if (!writer.Append(bytes))
+        return false;
+    KeepAsPrevious(resultPath, PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::PreviousCrawlResult)));
+    if (!writer.Commit())
         return false;
 
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -244,17 +282,14 @@ bool LoadCrawlResult(const WebsiteSettings& settings, PageTable& table)
 {
     if (settings.projectFilePath.empty())
         return false;
-    table.Clear();
-    TextLineReader file;
-    if (!file.Open(PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))))
+    return LoadResultFile(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult), table);
+}
+
+bool LoadPreviousCrawlResult(const WebsiteSettings& settings, PageTable& table)
+{
+    if (settings.projectFilePath.empty())
         return false;
-    CrawlResultLineParser parser;
-    std::u16string line;
-    while (file.NextLine(line)) {
-        if (!line.empty())
-            table.InsertSorted(parser.Parse(line));
-    }
-    return !file.ReadFailed();
+    return LoadResultFile(WebsiteFilePath(settings.projectFilePath, WebsiteFile::PreviousCrawlResult), table);
 }
 
 }  // namespace corvane

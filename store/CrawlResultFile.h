@@ -38,8 +38,9 @@ private:
 std::u16string FormatLastText(const std::tm& local, bool germanLanguage);
 
 // Writes the table to the crawl result file of `settings` (UTF-16LE with a byte-order mark, CR LF), replacing
-// the old file atomically; then sets LAST to the current local time and writes LAST alone into the project
-// file as it is on disk (SaveLast), or saves every setting when there is no project file yet.
+// the old file atomically, which becomes the previous crawl result (one generation is kept); then sets LAST
+// to the current local time and writes LAST alone into the project file as it is on disk (SaveLast), or saves
+// every setting when there is no project file yet.
 // False, with no file written and LAST unchanged, when the table is empty, the project file path is empty or
 // the file cannot be written.
 bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool germanLanguage);
@@ -49,5 +50,8 @@ bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool ger
 // last line end is dropped. False with the table untouched when the project file path is empty; false with
 // the table empty when the file cannot be opened; false with the records read so far when reading fails.
 bool LoadCrawlResult(const WebsiteSettings& settings, PageTable& table);
+
+// The same for the previous crawl result, the one that the last completed crawl replaced.
+bool LoadPreviousCrawlResult(const WebsiteSettings& settings, PageTable& table);
 
 }  // namespace corvane

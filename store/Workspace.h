@@ -53,8 +53,9 @@ enum class WebsiteFile {
     FullInternalList,
     FullExternalList,
     MissingAnchors,
+    PreviousCrawlResult,  // the crawl result before the last one, kept for comparing the two
 };
-inline constexpr std::array<std::u16string_view, 10> kWebsiteFileSuffixes = {
+inline constexpr std::array<std::u16string_view, 11> kWebsiteFileSuffixes = {
     u"",
     u".root",
     u".report.html",
@@ -65,6 +66,7 @@ inline constexpr std::array<std::u16string_view, 10> kWebsiteFileSuffixes = {
     u".report.full.internal.html",
     u".report.full.external.html",
     u".report.anchors.html",
+    u".previous.root",
 };
 std::u16string WebsiteFilePath(std::u16string_view projectFilePath, WebsiteFile file);
 

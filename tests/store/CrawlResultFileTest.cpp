@@ -261,6 +261,28 @@ TEST_F(CrawlResultFileTest, WrittenAndReadAgainGivesTheSameRecords)
     }
 }
 
+TEST_F(CrawlResultFileTest, EachSaveKeepsTheResultItReplacesAsThePreviousOne)
+{
+    PageTable previous;
+    EXPECT_FALSE(LoadPreviousCrawlResult(settings_, previous));  // a first crawl has nothing to compare with
+
+    const std::u16string uris[] = {u"http://site.test/1", u"http://site.test/2", u"http://site.test/3"};
+    for (const std::u16string& uri : uris) {
+        table_.Clear();
+        auto record = InternalPage();
+        record->uri = uri;
+        table_.InsertSorted(std::move(record));
+        ASSERT_TRUE(SaveCrawlResult(table_, settings_, false));
+    }
+    // One generation: the third save keeps the second result and lets the first go.
+    ASSERT_TRUE(LoadPreviousCrawlResult(settings_, previous));
+    ASSERT_EQ(previous.size(), 1u);
+    EXPECT_EQ(previous.begin()->uri, uris[1]);
+    PageTable current;
+    ASSERT_TRUE(LoadCrawlResult(settings_, current));
+    EXPECT_EQ(current.begin()->uri, uris[2]);
+}
+
 TEST_F(CrawlResultFileTest, LoadFollowsTheLineRules)
 {
     table_.InsertSorted(ExternalPage());  // must be gone after the load

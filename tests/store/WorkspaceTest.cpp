@@ -200,7 +200,7 @@ TEST_F(WorkspaceTest, AnUnreadableFolderGivesAnEmptyList)
     EXPECT_TRUE(list.names.empty());
 }
 
-TEST_F(WorkspaceTest, DeleteRemovesTheTenFilesOfTheWebsiteOnly)
+TEST_F(WorkspaceTest, DeleteRemovesEveryFileOfTheWebsiteOnly)
 {
     const std::u16string kept = AddWebsite("1.kvel", u"Kept", 1'000'000);
     const std::u16string doomed = AddWebsite("2.kvel", u"Doomed", 2'000'000);
