@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CrawlCommand.h"
+#include "cli/DiffCommand.h"
 #include "cli/GridCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/SitemapCommand.h"
@@ -38,9 +39,14 @@ constexpr const char* kUsage =
     "  set N KEY --add X --remove Y    entries separated by commas, or --add/--remove\n"
     "  delete N [--yes]          delete website N and its files\n"
     "  sitemap N (--xml|--txt) [-o FILE]   write the sitemap of website N's last crawl\n"
-    "  report N                  rebuild the report files of website N's last crawl and print\n"
-    "                            the main report's path, then 'SECTION: PATH' for each detail\n"
+    "  report N [--output FORMAT=FILE]...  rebuild the report files of website N's last crawl and\n"
+    "                            print the main report's path, then 'SECTION: PATH' for each detail\n"
     "                            report that lists something (exit code 1: no crawl result yet)\n"
+    "      --output FORMAT=FILE  also write the findings as json, junit, sarif or markdown (repeatable)\n"
+    "  diff N [--output FORMAT=FILE]...    what changed between website N's last two crawls: new,\n"
+    "                            fixed and still failing links with the pages linking to them, new\n"
+    "                            and removed pages, status, title and description changes (exit\n"
+    "                            code 1: fewer than two crawls)\n"
     "  crawl START-URI|N [flags] crawl a website (the one with that URI, created when new),\n"
     "                            save its crawl result and report files and print its statistics,\n"
     "                            the main report's path and the detail report lines as 'report'\n"
@@ -55,6 +61,9 @@ constexpr const char* kUsage =
     "      --blacklist TEXT      links containing TEXT are ignored (repeatable)\n"
     "      --user-agent AGENT    N, M, GB, GBM or a text sent as it is\n"
     "      --quiet               no progress line\n"
+    "      --output FORMAT=FILE  also write the findings as json, junit, sarif or markdown (repeatable)\n"
+    "      --fail-on new|any     new: exit code 1 only for URIs that fail (see below) and did not in\n"
+    "                            the previous crawl; any (default): for every such URI\n"
     "    exit code: 0 no URI answered 400 or more, 1 some did or never answered (refused, reset,\n"
     "               time-out), 2 usage error or failure (also: another crawl runs in the workspace),\n"
     "               130 interrupted\n"
@@ -93,7 +102,7 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
         {"add", AddCommand},       {"list", ListCommand},   {"show", ShowCommand},       {"set", SetCommand},
         {"delete", DeleteCommand}, {"crawl", CrawlCommand}, {"sitemap", SitemapCommand},
         {"grid", GridCommand},     {"urilist", UriListCommand},
-        {"report", ReportCommand},
+        {"report", ReportCommand}, {"diff", DiffCommand},
     };
     const std::string command = words.empty() ? "" : words.front();
     try {

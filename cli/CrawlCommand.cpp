@@ -4,6 +4,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/WorkspaceAccess.h"
 #include "report/CrawlCompletion.h"
+#include "report/FindingsDiff.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
@@ -51,12 +52,17 @@ bool ReadListEntry(Arguments& args, const std::string& flag, std::vector<std::u1
 
 }  // namespace
 
-bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::ostream& err)
+bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, CrawlOutcomeFlags& outcome, std::ostream& err)
 {
     bool progress = true;
     while (!args.Empty()) {
         if (args.TakeFlag("--quiet")) {
             progress = false;
+        } else if (TakeOutputRequest(args, outcome.outputs)) {
+        } else if (const auto failOn = args.TakeOption("--fail-on")) {
+            if (*failOn != "new" && *failOn != "any")
+                throw CommandError{"option --fail-on needs new or any, not '" + *failOn + "'"};
+            outcome.failOnNew = *failOn == "new";
         } else if (args.TakeFlag("--check-external")) {
             settings.SKIPEXTERNAL = false;
         } else if (args.TakeFlag("--http-and-https")) {
@@ -113,8 +119,7 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
     }
     for (const PageRecord& record : controller.Table()) {
         // A URI that never answered (refused, reset, timed out) is as broken as one that answered 4xx.
-        const bool neverAnswered = record.statusCode == 0 && record.errorCount > 0;
-        if (record.statusCode >= 400 || neverAnswered)
+        if (FailsTheCrawl(record))
             return 1;
     }
     return 0;
@@ -157,7 +162,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         }
     }
     // Flags are read before a new website gets its file, so that a mistake leaves nothing behind.
-    const bool progress = ReadCrawlFlags(args, settings, context.err);
+    CrawlOutcomeFlags outcome;
+    const bool progress = ReadCrawlFlags(args, settings, outcome, context.err);
     if (settings.projectFilePath.empty()) {
         WebsiteSettings created;
         if (!CreateNew(created, workspace))
@@ -175,7 +181,9 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     CrawlCompletion completion;
     // Taken while the crawl thread still owns the table; printed after the main report's path.
     std::ostringstream detailReports;
-    const int code = RunCrawl(
+    FindingsReport findings;
+    bool newErrorStatus = false;
+    int code = RunCrawl(
         settings, progress,
         [&](PageTable& table) {
             // A `set` or `delete` of the meantime is either done before the crawl's date is written or waits.
@@ -185,12 +193,22 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
             completion = CompleteCrawl(table, settings, german, programFolder);
             if (completion.reported)
                 PrintDetailReports(detailReports, table, settings);
+            if (!outcome.outputs.empty())
+                findings = BuildFindings(table, settings);
+            if (outcome.failOnNew) {
+                // Without a previous result (a first crawl) every error status is new.
+                PageTable previous;
+                LoadPreviousCrawlResult(settings, previous);
+                newErrorStatus = HasNewErrorStatus(previous, table);
+            }
         },
         context.out, context.err);
     if (code == kInterruptedExitCode)
         return code;
     if (completion.websiteDeleted)
         throw CommandError{"the website was deleted during its crawl; its crawl result and reports were not saved"};
+    if (outcome.failOnNew)
+        code = newErrorStatus ? 1 : 0;
     if (!completion.saved)
         throw CommandError{"cannot write the crawl result file " +
                            ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))};
@@ -200,6 +218,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n'
                 << detailReports.str();
+    WriteOutputs(outcome.outputs, findings, context.out);
     return code;
 }
 

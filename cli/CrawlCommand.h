@@ -4,6 +4,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CommandContext.h"
+#include "cli/OutputRequests.h"
 #include "engine/CrawlController.h"
 
 #include <iosfwd>
@@ -12,9 +13,15 @@ namespace corvane::cli {
 
 inline constexpr int kInterruptedExitCode = 130;
 
-// Reads the crawl flags into `settings` (numbers are brought into their setting ranges).
+// What a crawl writes and answers besides its own files: --output requests and --fail-on new.
+struct CrawlOutcomeFlags {
+    std::vector<OutputRequest> outputs;
+    bool failOnNew = false;  // exit code 1 only for URIs that answer 400 or more and did not before
+};
+
+// Reads the crawl flags into `settings` (numbers are brought into their setting ranges) and `outcome`.
 // Returns whether progress output is wanted (no --quiet).
-bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::ostream& err);
+bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, CrawlOutcomeFlags& outcome, std::ostream& err);
 
 // Runs the crawl to its end. Exit code: 0 when no record has a status of 400 or more, 1 when some
 // do, kInterruptedExitCode when interrupted (nothing is saved then).

@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/OutputRequests.h"
 #include "cli/WorkspaceAccess.h"
 #include "report/ReportFiles.h"
 #include "store/Configuration.h"
@@ -38,8 +39,7 @@ void PrintDetailReports(std::ostream& out, const PageTable& table, const Website
 int ReportCommand(Arguments& args, const CommandContext& context)
 {
     const std::string number = args.TakePositional("website number");
-    if (!args.Empty())
-        args.RejectNext("report");
+    const std::vector<OutputRequest> outputs = TakeOutputRequests(args, "report");
     const std::filesystem::path workspace = OpenWorkspace(context);
     WebsiteSettings settings;
     LoadWebsite(ListWebsites(workspace), number, settings);
@@ -58,6 +58,8 @@ int ReportCommand(Arguments& args, const CommandContext& context)
         throw CommandError {"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
     PrintDetailReports(context.out, table, settings);
+    if (!outputs.empty())
+        WriteOutputs(outputs, BuildFindings(table, settings), context.out);
     return 0;
 }
 

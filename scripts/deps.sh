@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, only when one is missing.
-# Usage: scripts/deps.sh [core|bench|desktop|fuzz|format|render|pictures|screenshots]...   (core is always included)
+# Usage: scripts/deps.sh [core|test|bench|desktop|fuzz|format|render|pictures|screenshots]...   (core is always included)
 set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcpp-httplib-dev ccache)
+# The validators that check the JSON, SARIF and JUnit outputs against their schemas in the tests.
+test=(python3 python3-jsonschema libxml2-utils)
 bench=(nginx hyperfine wget python3 time)
 desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n)
 # .ci/run: the libFuzzer targets, built with clang and its sanitizer and fuzzer run-time.
@@ -22,6 +24,7 @@ wanted=("${core[@]}")
 for group in "$@"; do
     case "$group" in
         core) ;;
+        test) wanted+=("${test[@]}") ;;
         bench) wanted+=("${bench[@]}") ;;
         desktop) wanted+=("${desktop[@]}") ;;
         fuzz) wanted+=("${fuzz[@]}") ;;

@@ -22,6 +22,9 @@ struct PageSpec {
     std::u16string charset{};
     std::u16string keywords{};
     std::u16string metaRefresh{};
+    std::u16string statusText{};
+    IdList linksIn{};
+    TextList anchors{};  // analysed form: fragment "||LF||" referrer id
 };
 
 inline PageTable MakeTable(const std::vector<PageSpec>& pages)
@@ -40,6 +43,9 @@ inline PageTable MakeTable(const std::vector<PageSpec>& pages)
         record->charset = page.charset;
         record->keywords = page.keywords;
         record->metaRefresh = page.metaRefresh;
+        record->statusText = page.statusText;
+        record->linksIn = page.linksIn;
+        record->anchors = page.anchors;
         table.InsertSorted(std::move(record));
     }
     table.NumberRecords();

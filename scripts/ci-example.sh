@@ -1,0 +1,36 @@
+#!/bin/sh
+# A link-check job for any CI: crawls the site, writes JUnit, SARIF, JSON and Markdown files for the
+# CI to pick up, compares with the previous crawl and fails only on problems the previous crawl did
+# not have. Keep $CORVANE_WORKSPACE between runs (a cache) so that there is a previous crawl.
+#
+#   SITE_URL=https://www.example.org/ scripts/ci-example.sh
+#
+# CORVANE      the program (default: corvane on PATH)
+# SITE_URL     the start URI of the site (required)
+# REPORT_DIR   where the files go (default: link-report)
+# CORVANE_WORKSPACE   the workspace folder to keep between runs (default: .corvane-workspace)
+set -eu
+
+corvane=${CORVANE:-corvane}
+site=${SITE_URL:?set SITE_URL to the start URI of the site to check}
+out=${REPORT_DIR:-link-report}
+export CORVANE_WORKSPACE="${CORVANE_WORKSPACE:-$PWD/.corvane-workspace}"
+mkdir -p "$out"
+
+status=0
+"$corvane" crawl "$site" --quiet --fail-on new \
+    --output junit="$out/links.junit.xml" \
+    --output sarif="$out/links.sarif" \
+    --output json="$out/links.json" \
+    --output markdown="$out/links.md" || status=$?
+
+# The website just crawled is the newest of the workspace: number 1. The first crawl has nothing
+# to compare with, which is no failure of the job.
+"$corvane" diff 1 --output markdown="$out/changes.md" --output json="$out/changes.json" || true
+
+# A job summary where the CI offers one (GitHub Actions); elsewhere the files are artifacts.
+if [ -n "${GITHUB_STEP_SUMMARY:-}" ]; then
+    cat "$out/links.md" >> "$GITHUB_STEP_SUMMARY"
+    [ ! -f "$out/changes.md" ] || cat "$out/changes.md" >> "$GITHUB_STEP_SUMMARY"
+fi
+exit "$status"

@@ -1,0 +1,192 @@
+#include "report/FindingsOutput.h"
+#include "FindingsTestSupport.h"
+#include "report/FindingsDiff.h"
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+#include "text/Utf16Text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace corvane::test {
+namespace {
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The report of the current crawl, the diff against the previous one, and a crawl whose texts come
+// from a hostile server: markup, quotes, control characters, a non-character and an unpaired surrogate.
+struct Reports {
+    FindingsReport crawl;
+    FindingsReport diff;
+    FindingsReport hostile;
+};
+
+Reports MakeReports()
+{
+    PageTable previous = PreviousCrawl();
+    PageTable current = CurrentCrawl();
+    PageTable hostile = MakeTable({
+        {.uri = u"http://s/"},
+        {.uri = u"http://s/bad",
+         .title = u"T|<b>*x*</b>",
+         .statusCode = 404,
+         .statusText = u"</failure>]]><x a=\"1\">\x01\x1b[31m\n&amp;\xFFFE",
+         .linksIn = {0}},
+        {.uri = u"http://s/\xD800odd", .statusCode = 500, .statusText = u"\"quoted\" \\ back", .linksIn = {0, 1}},
+    });
+    Reports reports;
+    reports.crawl = BuildFindings(current, SmallSite());
+    reports.diff = DiffCrawls(previous, current, SmallSite());
+    WebsiteSettings website = SmallSite();
+    website.NAME = u"<Name> & \"co\"";
+    website.LAST = u"14.12.2026 01:02:03";
+    reports.hostile = BuildFindings(hostile, website);
+    return reports;
+}
+
+class FindingsOutput : public ::testing::Test {
+protected:
+    // Writes the document and checks it against its schema; returns its text.
+    std::string WriteAndValidate(OutputFormat format, const FindingsReport& report, const std::string& name)
+    {
+        const std::filesystem::path path = folder_ / name;
+        EXPECT_TRUE(WriteFindingsFile(path, format, report));
+        std::ifstream file(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ProgramResult check;
+        if (format == OutputFormat::Json)
+            check = ValidateJson(CORVANE_FIXTURES, "findings.schema.json", path.string());
+        else if (format == OutputFormat::Sarif)
+            check = ValidateJson(CORVANE_FIXTURES, "sarif-schema-2.1.0.json", path.string());
+        else if (format == OutputFormat::Junit)
+            check = ValidateJunit(CORVANE_FIXTURES, path.string());
+        else
+            check.code = 0;
+        EXPECT_EQ(check.code, 0) << name << ":\n" << check.output << "\n" << text;
+        return text;
+    }
+
+    TempFolder folder_;
+    Reports reports_ = MakeReports();
+};
+
+TEST_F(FindingsOutput, EveryFormatOfEveryReportConformsToItsSchema)
+{
+    const std::pair<OutputFormat, const char*> formats[] = {{OutputFormat::Json, "json"},
+                                                            {OutputFormat::Junit, "junit"},
+                                                            {OutputFormat::Sarif, "sarif"},
+                                                            {OutputFormat::Markdown, "markdown"}};
+    const std::pair<const FindingsReport*, const char*> reports[] = {
+        {&reports_.crawl, "crawl"}, {&reports_.diff, "diff"}, {&reports_.hostile, "hostile"}};
+    for (const auto& [format, formatName] : formats) {
+        for (const auto& [report, reportName] : reports)
+            WriteAndValidate(format, *report, std::string(reportName) + "." + formatName);
+    }
+    EXPECT_EQ(ParseOutputFormat("sarif"), OutputFormat::Sarif);
+    EXPECT_EQ(ParseOutputFormat("xml"), std::nullopt);
+}
+
+TEST_F(FindingsOutput, JsonHoldsEveryFindingWithItsReferrers)
+{
+    const std::string json = WriteAndValidate(OutputFormat::Json, reports_.crawl, "crawl.json");
+    EXPECT_TRUE(Has(json, "\"schemaVersion\": 1,\n  \"type\": \"crawl\"")) << json;
+    EXPECT_TRUE(Has(json, "\"crawled\": \"2026-12-14T01:02:03\"")) << json;
+    EXPECT_TRUE(Has(json,
+                    "\"kind\": \"broken\",\n      \"uri\": \"http://s/gone\",\n      \"external\": false,\n"
+                    "      \"status\": 404,\n      \"statusText\": \"Not Found\",\n      \"detail\": \"\",\n"
+                    "      \"referrers\": [{\"uri\": \"http://s/\"}, {\"uri\": \"http://s/a\"}]"))
+        << json;
+    EXPECT_TRUE(Has(json, "\"records\": 6")) << json;
+    EXPECT_FALSE(Has(json, "baseline"));
+
+    const std::string diff = WriteAndValidate(OutputFormat::Json, reports_.diff, "diff.json");
+    EXPECT_EQ(CountOf(diff, "\"baseline\": \"new\""), 2u) << diff;
+    EXPECT_EQ(CountOf(diff, "\"baseline\": \"fixed\""), 2u) << diff;
+    EXPECT_TRUE(Has(diff, "\"change\": \"removed-page\",\n      \"uri\": \"http://s/removed\"")) << diff;
+
+    const std::string hostile = WriteAndValidate(OutputFormat::Json, reports_.hostile, "hostile.json");
+    EXPECT_TRUE(Has(hostile, "\"statusText\": \"</failure>]]><x a=\\\"1\\\">\\u0001\\u001b[31m\\n&amp;\xEF\xBF\xBE\""))
+        << hostile;
+    EXPECT_TRUE(Has(hostile, "\"uri\": \"http://s/\xEF\xBF\xBDodd\"")) << hostile;  // the lone surrogate as U+FFFD
+}
+
+TEST_F(FindingsOutput, JunitFailsEachPageThatIsBrokenOrLinksToABrokenPage)
+{
+    const std::string xml = WriteAndValidate(OutputFormat::Junit, reports_.crawl, "crawl.xml");
+    EXPECT_TRUE(Has(xml, "tests=\"6\" failures=\"4\"")) << xml;
+    // "/" links to /gone and /b and asked for the missing #x; /a links to /gone; /b and /gone are broken.
+    EXPECT_TRUE(Has(xml,
+                    "<testcase name=\"http://s/\" classname=\"corvane.internal-pages\" time=\"0\">\n"
+                    "      <failure type=\"broken\" message=\"3 problems\">404 Not Found http://s/gone\n"
+                    "missing anchor #x on http://s/a\n410 Gone http://s/b\n</failure>"))
+        << xml;
+    EXPECT_TRUE(Has(xml, "<testcase name=\"http://s/new\" classname=\"corvane.internal-pages\" time=\"0\"/>")) << xml;
+    EXPECT_TRUE(Has(xml, "timestamp=\"2026-12-14T01:02:03\" hostname=\"s\"")) << xml;
+
+    // In a diff only what is new fails.
+    const std::string diff = WriteAndValidate(OutputFormat::Junit, reports_.diff, "diff.xml");
+    EXPECT_TRUE(Has(diff, "failures=\"3\"")) << diff;
+    EXPECT_FALSE(Has(diff, "http://s/b\n")) << diff;
+
+    const std::string hostile = WriteAndValidate(OutputFormat::Junit, reports_.hostile, "hostile.xml");
+    EXPECT_TRUE(Has(hostile, "&lt;/failure&gt;]]&gt;&lt;x a=&quot;1&quot;&gt;\xEF\xBF\xBD\xEF\xBF\xBD[31m\n&amp;amp;"))
+        << hostile;
+    EXPECT_TRUE(Has(hostile, "name=\"&lt;Name&gt; &amp; &quot;co&quot;\"")) << hostile;
+}
+
+TEST_F(FindingsOutput, SarifHasOneResultPerBrokenLinkAtTheReferringPage)
+{
+    const std::string sarif = WriteAndValidate(OutputFormat::Sarif, reports_.crawl, "crawl.sarif");
+    // /gone from two pages, #x from one, /b from one.
+    EXPECT_EQ(CountOf(sarif, "\"ruleId\": "), 4u) << sarif;
+    EXPECT_TRUE(
+        Has(sarif,
+            "{\"ruleId\": \"broken\", \"ruleIndex\": 0, \"level\": \"error\",\n"
+            "         \"message\": {\"text\": \"Link to http://s/gone answers 404 Not Found\"},\n"
+            "         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": \"http://s/a\"}}}]}"))
+        << sarif;
+    EXPECT_TRUE(Has(sarif, "\"ruleId\": \"missing-anchor\", \"ruleIndex\": 3, \"level\": \"warning\"")) << sarif;
+    EXPECT_FALSE(Has(sarif, "baselineState"));
+
+    const std::string diff = WriteAndValidate(OutputFormat::Sarif, reports_.diff, "diff.sarif");
+    EXPECT_EQ(CountOf(diff, "\"baselineState\": \"new\""), 3u) << diff;
+    EXPECT_EQ(CountOf(diff, "\"baselineState\": \"absent\""), 2u) << diff;
+    EXPECT_EQ(CountOf(diff, "\"baselineState\": \"unchanged\""), 1u) << diff;
+}
+
+TEST_F(FindingsOutput, MarkdownSummarisesAndEscapesPageTexts)
+{
+    const std::string crawl = WriteAndValidate(OutputFormat::Markdown, reports_.crawl, "crawl.md");
+    EXPECT_TRUE(Has(crawl, "## Vardel Corvane: Small site\n")) << crawl;
+    EXPECT_TRUE(Has(crawl,
+                    "**6** internal pages, **0** external; **1** broken links (404), **1** missing anchors, "
+                    "**1** client errors, **0** server errors"))
+        << crawl;
+    EXPECT_TRUE(Has(crawl, "| broken | 404 Not Found | http\\:\\/\\/s\\/gone |  | http\\:\\/\\/s\\/ \\(\\+1\\) |"))
+        << crawl;
+
+    const std::string diff = WriteAndValidate(OutputFormat::Markdown, reports_.diff, "diff.md");
+    EXPECT_TRUE(Has(diff, "**2** new, **2** fixed, **1** link problems still there, **7** page changes")) << diff;
+    EXPECT_TRUE(Has(diff, "| removed-page | http\\:\\/\\/s\\/removed | 200 OK |  |")) << diff;
+
+    const std::string hostile = WriteAndValidate(OutputFormat::Markdown, reports_.hostile, "hostile.md");
+    EXPECT_TRUE(Has(hostile, "## Vardel Corvane: \\<Name\\> \\& \\\"co\\\"\n")) << hostile;
+    for (std::size_t at = hostile.find('<'); at != std::string::npos; at = hostile.find('<', at + 1))
+        EXPECT_EQ(hostile[at - 1], '\\') << hostile;  // no markup of the page's own
+    EXPECT_FALSE(Has(hostile, "\x1b")) << hostile;
+}
+
+}  // namespace
+}  // namespace corvane::test
