@@ -10,6 +10,7 @@
 #include "store/LanguageTexts.h"
 #include "store/ProjectFile.h"
 #include "text/Utf16Text.h"
+#include "ui/FetchFailureTexts.h"
 #include "ui/WebsiteUri.h"
 
 #include <atomic>
@@ -97,6 +98,7 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
 
     ProgressPrinter printer(err, progress);
     CrawlController controller(settings, &printer, onComplete);
+    controller.SetFailureTexts(FetchFailureTextsFromLanguage());
     controller.Start();
     bool interrupted = false;
     while (!printer.WaitForEnd(std::chrono::milliseconds(200))) {

@@ -3,6 +3,7 @@
 #include "engine/Backoff.h"
 #include "engine/FetchWorker.h"
 #include "engine/HttpClient.h"
+#include "engine/IdnaHost.h"
 #include "engine/LinkIntegration.h"
 #include "engine/RobotsFetch.h"
 #include "model/LinkVerdict.h"
@@ -28,6 +29,7 @@ bool IsThrottled(std::int32_t code) { return code == 429 || code == 503; }
 
 // A long-lived thread with its own HTTP client, fetching whatever its slot is given.
 struct CrawlController::Worker {
+    explicit Worker(const HttpClientOptions& options) : client(options) {}
     HttpClient client;
     std::mutex mutex;
     std::condition_variable signal;
@@ -88,6 +90,8 @@ WebsiteSettings CrawlSettings(const WebsiteSettings& settings)
     crawl.THREADS = kThreadsRange.Clamp(settings.THREADS);
     // A negative count would never dispatch anything, a huge one retry a dead URI for days.
     crawl.MAXRETRIES = kMaxRetriesRange.Clamp(settings.MAXRETRIES);
+    // A start URI stored before international host names were converted: its links come out converted.
+    crawl.URI = UriWithAsciiHost(settings.URI);
     return crawl;
 }
 
@@ -150,7 +154,7 @@ void CrawlController::Start()
     cancel_.store(false);
     state_.store(CrawlState::Running, std::memory_order_release);
     while (static_cast<int>(workers_.size()) < slotsInUse_) {
-        auto worker = std::make_unique<Worker>();
+        auto worker = std::make_unique<Worker>(clientOptions_);
         Worker* w = worker.get();
         WorkerSlot* slot = &slots_[workers_.size()];
         w->thread = std::thread([this, w, slot] {
@@ -483,7 +487,8 @@ void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& sl
 {
     record.size = 0;
     record.statusCode = 0;
-    record.statusText.clear();
+    // A stopped fetch is tried again later and has nothing to tell.
+    record.statusText = (stop_ || cancel_) ? std::u16string() : failureTexts_[std::size_t(slot.failure)];
     record.md5.clear();
     record.contentType.clear();
     record.charset.clear();

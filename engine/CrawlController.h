@@ -7,6 +7,8 @@
 #pragma once
 
 #include "engine/HostScheduler.h"
+#include "engine/HttpClient.h"
+#include "model/FetchFailure.h"
 #include "model/PageTable.h"
 #include "model/WebsiteSettings.h"
 #include "model/WorkerSlot.h"
@@ -123,6 +125,10 @@ public:
     void SetSnapshotInterval(std::chrono::milliseconds interval) { snapshotInterval_ = interval; }
     // The first wait of the back-off without Retry-After (1 s unless set); set it before Start.
     void SetBackoffBase(std::chrono::milliseconds base) { backoffBase_ = base; }
+    // The status texts of records that got no response (English unless set); set them before Start.
+    void SetFailureTexts(const FetchFailureTexts& texts) { failureTexts_ = texts; }
+    // Options of the workers' HTTP clients; set them before the first Start.
+    void SetClientOptions(const HttpClientOptions& options) { clientOptions_ = options; }
 
     CrawlState State() const { return state_.load(std::memory_order_acquire); }
     int SlotsInUse() const { return slotsInUse_; }
@@ -187,6 +193,8 @@ private:
     std::int64_t fetchesDone_ = 0;
     std::vector<WorkerRow> rows_;
     std::chrono::milliseconds snapshotInterval_{100};
+    FetchFailureTexts failureTexts_ = EnglishFetchFailureTexts();
+    HttpClientOptions clientOptions_;
     std::chrono::steady_clock::time_point lastPublish_{};
     bool changedSincePublish_ = false;
 

@@ -24,9 +24,10 @@ bool Contains(const std::u16string& text, std::u16string_view part) { return tex
 
 bool Aborted(const WorkerSlot& slot) { return slot.abort.load(std::memory_order_relaxed); }
 
-void FailAttempt(WorkerSlot& slot)
+void FailAttempt(WorkerSlot& slot, FetchFailure failure)
 {
     ++slot.errorCount;
+    slot.failure = failure;
     slot.abort.store(true, std::memory_order_relaxed);
 }
 
@@ -101,7 +102,7 @@ void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& setti
 
     std::optional<HttpResponse> head = client.Head(slot.uri, slot.abort);
     if (!head) {
-        FailAttempt(slot);
+        FailAttempt(slot, client.LastFailure());
         return;
     }
     TakeStatus(slot, *head);
@@ -116,7 +117,7 @@ void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& setti
     head.reset();
     std::optional<HttpResponse> get = client.Get(slot.uri, slot.abort);
     if (!get) {
-        FailAttempt(slot);
+        FailAttempt(slot, client.LastFailure());
         return;
     }
     if (get->statusCode != 200) {
@@ -132,7 +133,7 @@ void RunRecheck(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& set
     client.Configure(EffectiveTimeoutSeconds(settings.TIMEOUT), std::u16string(kBrowserUserAgent));
     const std::optional<HttpResponse> get = client.Get(slot.uri, slot.abort);
     if (!get) {
-        FailAttempt(slot);
+        FailAttempt(slot, client.LastFailure());
         return;
     }
     TakeStatus(slot, *get);

@@ -4,15 +4,19 @@
 #include "text/RequestUri.h"
 
 #include "engine/CharsetDecoder.h"
+#include "engine/IdnaHost.h"
 #include "text/Utf16Text.h"
 
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 namespace corvane {
 
@@ -23,11 +27,6 @@ constexpr int kAbortCheckMilliseconds = 20;
 // All header lines of one response together, 1xx blocks included; a server that sends more is
 // treated as sending no response.
 constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
-
-// One request may last at most this long in all, even when bytes keep trickling in just fast
-// enough to pass the read time-out. (Curl's low-speed limit would not do: it averages over several
-// seconds, so it fires late after a burst and, for t = 1, early on a slow but steady start.)
-long OverallCapSeconds(int timeoutSeconds) { return std::max(60L, 6L * timeoutSeconds); }
 
 void InitCurlOnce()
 {
@@ -68,6 +67,8 @@ bool IsChallengeField(std::string_view name, std::string_view value)
 struct Transfer {
     Clock::time_point started = Clock::now();
     Clock::time_point lastByte = started;
+    Clock::time_point firstByte = started;
+    std::size_t received = 0;  // header and body bytes of the answer
     bool statusSeen = false;
     std::int32_t statusCode = 0;
     std::string reason;
@@ -79,6 +80,14 @@ struct Transfer {
     std::size_t headerBytes = 0;
     std::string body;
     bool bodyTruncated = false;
+
+    void Received(std::size_t bytes)
+    {
+        lastByte = Clock::now();
+        if (received == 0)
+            firstByte = lastByte;
+        received += bytes;
+    }
 
     void StartHeaderBlock(std::string_view statusLine)
     {
@@ -128,7 +137,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
-    transfer.lastByte = Clock::now();
+    transfer.Received(length);
     transfer.headerBytes += length;
     if (transfer.headerBytes > kMaxHeaderBytes)
         return 0;  // makes curl give up
@@ -144,7 +153,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
-    transfer.lastByte = Clock::now();
+    transfer.Received(length);
     const std::size_t room = HttpClient::kMaxBodyBytes - transfer.body.size();
     if (length > room) {
         // Curl hands over decompressed data in small pieces, so a compressed bomb stops here too.
@@ -184,6 +193,25 @@ CURLM* NewMulti()
     return multi;
 }
 
+bool IsTlsError(CURLcode code)
+{
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 struct HttpClient::Impl {
@@ -194,15 +222,24 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     Transfer transfer;
     std::chrono::seconds readTimeout{5};
+    HttpClientOptions options;
+    curl_slist* connectTo = nullptr;
+    // Bytes of the answer received by moments of the current rate window, oldest first.
+    std::deque<std::pair<Clock::time_point, std::size_t>> rateSamples;
+    FetchFailure failure = FetchFailure::None;
 
     std::optional<HttpResponse> Perform(const std::u16string& uri, bool head, const std::atomic<bool>& abort);
-    // The curl result of the transfer, or nullopt when it was given up for `abort`.
+    // The curl result of the transfer, or nullopt when it gave the transfer up itself (`failure` says why).
     std::optional<CURLcode> Drive(const std::atomic<bool>& abort);
     bool ReadTimedOut() const;
+    bool TooSlow();
+    FetchFailure Classify(CURLcode code) const;
+    FetchFailure CertificateFailure() const;
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
+HttpClient::HttpClient(const HttpClientOptions& options) : impl_(std::make_unique<Impl>())
 {
+    impl_->options = options;
     InitCurlOnce();
     impl_->multi = NewMulti();
     CURL* easy = impl_->easy = curl_easy_init();
@@ -221,6 +258,15 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &impl_->transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &impl_->transfer);
+    if (!options.trustedCertificatesPem.empty()) {
+        curl_blob pem{const_cast<char*>(options.trustedCertificatesPem.data()),
+                      options.trustedCertificatesPem.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &pem);
+    }
+    for (const std::string& entry : options.connectTo)
+        impl_->connectTo = curl_slist_append(impl_->connectTo, entry.c_str());
+    if (impl_->connectTo)
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, impl_->connectTo);
     Configure(5, u"");
 }
 
@@ -234,6 +280,7 @@ HttpClient::~HttpClient()
     }
     if (impl_->easy)
         curl_easy_cleanup(impl_->easy);
+    curl_slist_free_all(impl_->connectTo);
 }
 
 void HttpClient::Configure(int timeoutSeconds, const std::u16string& userAgent)
@@ -244,7 +291,6 @@ void HttpClient::Configure(int timeoutSeconds, const std::u16string& userAgent)
     const long seconds = std::max(1, timeoutSeconds);
     impl_->readTimeout = std::chrono::seconds(seconds);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, seconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, OverallCapSeconds(int(seconds)));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, HeaderSafe(userAgent).c_str());
 }
 
@@ -257,6 +303,8 @@ std::optional<HttpResponse> HttpClient::Get(const std::u16string& uri, const std
 {
     return impl_->Perform(uri, false, abort);
 }
+
+FetchFailure HttpClient::LastFailure() const { return impl_->failure; }
 
 void HttpClient::Wake()
 {
@@ -281,11 +329,18 @@ std::optional<CURLcode> HttpClient::Impl::Drive(const std::atomic<bool>& abort)
     std::optional<CURLcode> result = CURLE_FAILED_INIT;
     for (;;) {
         if (abort.load(std::memory_order_relaxed)) {
+            failure = FetchFailure::Stopped;
             result.reset();
             break;
         }
         if (ReadTimedOut()) {
-            result = CURLE_OPERATION_TIMEDOUT;
+            failure = FetchFailure::ReadTimeOut;
+            result.reset();
+            break;
+        }
+        if (TooSlow()) {
+            failure = FetchFailure::TooSlow;
+            result.reset();
             break;
         }
         int running = 0;
@@ -321,14 +376,86 @@ bool HttpClient::Impl::ReadTimedOut() const
     return Clock::now() - std::max(sent, transfer.lastByte) > readTimeout;
 }
 
+// Less than the lowest rate arrived during the last window. The first window starts with the first
+// byte, so waiting for the answer to begin is left to the read time-out; a window never shorter
+// than the read time-out keeps this rule from cutting what that time-out would still allow.
+bool HttpClient::Impl::TooSlow()
+{
+    if (transfer.received == 0 || options.slowWindow.count() <= 0)
+        return false;
+    const Clock::duration window = std::max<Clock::duration>(options.slowWindow, readTimeout);
+    const auto minBytes = static_cast<std::size_t>(static_cast<double>(options.slowMinBytes) * window.count() /
+                                                   Clock::duration(options.slowWindow).count());
+    const Clock::time_point now = Clock::now();
+    if (rateSamples.empty())
+        rateSamples.emplace_back(transfer.firstByte, 0);
+    if (now - rateSamples.back().first >= window / 32)
+        rateSamples.emplace_back(now, transfer.received);
+    if (now - transfer.firstByte < window)
+        return false;
+    // The newest sample at least a window old holds the count the window began with.
+    const Clock::time_point windowStart = now - window;
+    while (rateSamples.size() > 1 && rateSamples[1].first <= windowStart)
+        rateSamples.pop_front();
+    return transfer.received - rateSamples.front().second < minBytes;
+}
+
+// Curl tells only that the peer's certificate failed; OpenSSL's verdict says which way. Curl checks
+// the host name itself once OpenSSL accepted the chain, and then leaves an unspecified verdict.
+FetchFailure HttpClient::Impl::CertificateFailure() const
+{
+    long verdict = X509_V_OK;
+    curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verdict);
+    switch (verdict) {
+    case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+        return FetchFailure::CertificateNameMismatch;
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return FetchFailure::CertificateExpired;
+    default:
+        return FetchFailure::CertificateUntrusted;
+    }
+}
+
+FetchFailure HttpClient::Impl::Classify(CURLcode code) const
+{
+    switch (code) {
+    case CURLE_URL_MALFORMAT:
+        return FetchFailure::BadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return FetchFailure::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return FetchFailure::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT:  // only connecting has a time-out of curl's own
+        return FetchFailure::ConnectTimeOut;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return CertificateFailure();
+    case CURLE_UNSUPPORTED_PROTOCOL:  // the scheme was checked before, so this is an HTTP/0.9 answer
+    case CURLE_WEIRD_SERVER_REPLY:
+        return FetchFailure::NotHttp;
+    case CURLE_WRITE_ERROR:
+        return transfer.headerBytes > kMaxHeaderBytes ? FetchFailure::HeadersTooLarge : FetchFailure::ConnectionBroken;
+    case CURLE_OUT_OF_MEMORY:  // what curl says of a single header line beyond its own limit
+        return FetchFailure::HeadersTooLarge;
+    default:
+        return IsTlsError(code) ? FetchFailure::TlsFailed : FetchFailure::ConnectionBroken;
+    }
+}
+
 std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri, bool head,
                                                       const std::atomic<bool>& abort)
 {
+    failure = FetchFailure::BadAddress;
     // Also keeps curl from guessing a scheme for a text without one.
     if (!easy || !multi || !(StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://")))
         return std::nullopt;
     transfer = Transfer();
-    const std::string url = RequestUriBytes(uri);
+    rateSamples.clear();
+    // An international host goes in its IDNA form: a Location value enters the crawl as the server
+    // sent it, not canonicalised.
+    const std::string url = RequestUriBytes(UriWithAsciiHost(uri));
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     if (head) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
@@ -343,9 +470,12 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
     // the page was not read, so it counts as no response.
     const bool received = result && (*result == CURLE_OK || (*result == CURLE_WRITE_ERROR && transfer.bodyTruncated));
     if (!received || !transfer.statusSeen) {
+        if (result)
+            failure = received ? FetchFailure::NotHttp : Classify(*result);
         transfer = Transfer();
         return std::nullopt;
     }
+    failure = FetchFailure::None;
 
     HttpResponse response;
     response.statusCode = transfer.statusCode;

@@ -3,13 +3,31 @@
 // Owned and used by one worker thread; only Wake() may be called from another thread.
 #pragma once
 
+#include "model/FetchFailure.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane {
+
+// What no website setting holds: the rule against answers that trickle, and, for tests, the trusted
+// certificate authorities and the connections to make for host names.
+struct HttpClientOptions {
+    // An answer is cut when less than slowMinBytes arrived during the last slowWindow (or the read
+    // time-out, when that is longer); the first window starts with the first byte of the answer.
+    std::chrono::milliseconds slowWindow{30000};
+    std::size_t slowMinBytes = 30 * 1024;
+    // PEM certificates trusted in place of the system's store; empty for the system's store.
+    std::string trustedCertificatesPem;
+    // Where to connect instead of the URI's host and port, each as "host:port:to-host:to-port"
+    // (curl's connect-to list); the request and the certificate check still name the URI's host.
+    std::vector<std::string> connectTo;
+};
 
 struct HttpResponse {
     std::int32_t statusCode = 0;
@@ -28,7 +46,7 @@ public:
     // Largest body read, in bytes after decompression; what lies beyond is not read.
     static constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 
-    HttpClient();
+    explicit HttpClient(const HttpClientOptions& options = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -36,17 +54,21 @@ public:
     // Connect and read time-outs in seconds (t, at least 1; 5 until configured), and the User-Agent
     // text (control characters are dropped). The connect time-out covers connecting and the TLS
     // handshake. The read time-out gives up when no byte arrived for t seconds since the request was
-    // sent or since the last byte. One request never lasts longer than max(60, 6 t) seconds, so a
-    // slow drip ends too.
+    // sent or since the last byte. An answer that keeps coming at a reasonable rate is never cut;
+    // one below the rate of HttpClientOptions is (a slow drip ends too).
     // Keeps the open connection.
     void Configure(int timeoutSeconds, const std::u16string& userAgent);
 
     // nullopt when no response was received: connection or DNS failure, time-out, `abort` set,
     // a transfer error before or after the headers (a body that was not read in full), more than
     // 256 KiB of header lines, or a scheme other than http and https. A body cut at kMaxBodyBytes
-    // is a response with bodyTruncated set. `abort` is checked at least every 20 ms.
+    // is a response with bodyTruncated set. `abort` is checked at least every 20 ms. LastFailure()
+    // then tells why.
     std::optional<HttpResponse> Head(const std::u16string& uri, const std::atomic<bool>& abort);
     std::optional<HttpResponse> Get(const std::u16string& uri, const std::atomic<bool>& abort);
+
+    // Why the last request gave no response; None after a response.
+    FetchFailure LastFailure() const;
 
     // Thread-safe: makes a running request look at its abort flag at once.
     void Wake();

@@ -1,5 +1,6 @@
 #include "engine/UriCanonical.h"
 
+#include "engine/IdnaHost.h"
 #include "text/Utf16Text.h"
 
 #include <array>
@@ -223,7 +224,9 @@ bool AppendCanonical(const UriParts& parts, std::u16string& out)
     out += u':';
     if (parts.hasAuthority) {
         out += u"//";
-        AppendEscaped(parts.authority, out);
+        const std::optional<std::u16string> ascii =
+            IsWebScheme(parts.scheme) ? AuthorityWithAsciiHost(parts.authority) : std::nullopt;
+        AppendEscaped(ascii ? *ascii : parts.authority, out);
     }
     if (parts.hasAuthority || parts.path.starts_with(u'/')) {
         const std::size_t pathStart = out.size();

@@ -21,6 +21,9 @@ inline constexpr std::size_t kMaxRawLinkLength = 2 * kMaxUriLength;
 //   then ":".
 // - The scheme is lower-cased. Nothing else changes case: hosts, paths and escapes stay as written,
 //   so URIs that differ in host letter case stay different texts.
+// - http and https only: a host with characters beyond ASCII, raw or percent-escaped, is written in
+//   its IDNA ASCII form (IdnaHost.h), so "bücher.example", "B%C3%BCcher.example" and
+//   "xn--bcher-kva.example" are one text; a host that is no valid international name is escaped.
 // - http and https only: every "\" before the first "?" or "#" is read as "/" (as browsers do), and
 //   a non-empty host with an empty path gets the path "/" ("http://host" -> "http://host/").
 // - Dot segments are removed (RFC 3986 5.2.4) from a path that follows an authority or begins with

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/AnchorTargets.h"
+#include "model/FetchFailure.h"
 #include "text/KeyedHash.h"
 
 #include <atomic>
@@ -62,6 +63,7 @@ struct WorkerSlot {
     std::u16string canonical;
     LinkList links;
     std::int32_t errorCount = 0;
+    FetchFailure failure = FetchFailure::None;  // why the last attempt got no response
     std::u16string title;
     std::int32_t linkDepth = 0;
     std::u16string retryAfter;  // the answer's Retry-After value, when it sent one
@@ -86,6 +88,7 @@ struct WorkerSlot {
         title.clear();
         retryAfter.clear();
         challenge = false;
+        failure = FetchFailure::None;
     }
 };
 

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [core|test|bench|desktop|fuzz|format|render|pictures|screenshots]...   (core is always included)
 set -euo pipefail
 
-core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev
+core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libidn2-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcpp-httplib-dev ccache)
 # The validators that check the JSON, SARIF and JUnit outputs against their schemas in the tests.
 test=(python3 python3-jsonschema libxml2-utils)

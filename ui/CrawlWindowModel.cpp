@@ -1,5 +1,7 @@
 #include "ui/CrawlWindowModel.h"
 
+#include "ui/FetchFailureTexts.h"
+
 namespace corvane {
 
 void LatestCrawlSnapshot::OnSnapshot(const CrawlSnapshot& snapshot)
@@ -28,6 +30,7 @@ CrawlWindowModel::CrawlWindowModel(WebsiteSettings& settings, CrawlController::C
       controller_(settings, &latest_, std::move(onComplete)),
       view_(controller_.Settings(), controller_.SlotsInUse())
 {
+    controller_.SetFailureTexts(FetchFailureTextsFromLanguage());
     Refresh();
 }
 

@@ -159,8 +159,61 @@ TEST(Crawl, AnUnreachableStartUriIsRetriedMaxRetriesTimesThenGivenUp)
         EXPECT_TRUE(start.checked);
         EXPECT_EQ(start.statusCode, 0);
         EXPECT_EQ(start.errorCount, attempts);
+        EXPECT_EQ(start.statusText, u"No connection to the server");
         EXPECT_TRUE(start.contentType.empty());
     }
+}
+
+TEST(Crawl, APageGivenUpForSilenceSaysSoInTheCallersLanguage)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"late\"></a>", ""});
+    site.Add("/late", {200, "text/html", "", "", std::chrono::seconds(30)});
+    WebsiteSettings settings = SettingsFor(site);
+    settings.TIMEOUT = 1;
+    settings.MAXRETRIES = 0;
+    FetchFailureTexts texts = EnglishFetchFailureTexts();
+    texts[std::size_t(FetchFailure::ReadTimeOut)] = u"Keine Antwort";
+    CrawlController crawl(settings, nullptr);
+    crawl.SetFailureTexts(texts);
+    CrawlToEnd(crawl);
+    site.Release();
+    const PageRecord& late = At(crawl, site.Url16("/late"));
+    EXPECT_TRUE(late.checked);
+    EXPECT_EQ(late.statusCode, 0);
+    EXPECT_EQ(late.statusText, u"Keine Antwort");
+    EXPECT_EQ(At(crawl, site.Url16("/")).statusText, u"OK");
+}
+
+// Every spelling of an international host is one record under its IDNA name, which is what is
+// asked for; the fixture answers for that name through the client's connect-to list.
+TEST(Crawl, ASiteOnAnInternationalHostIsFoundUnderEverySpelling)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html; charset=utf-8",
+                   "<a href=\"http://b\xC3\xBC" "cher.example/a.html\"></a>"
+                   "<a href=\"http://xn--bcher-kva.example/b.html\"></a>"
+                   "<a href=\"http://B%C3%BC" "cher.example/a.html#x\"></a><a href=\"c.html\"></a>",
+                   ""});
+    site.Add("/a.html", {200, "text/html", "<p id=\"x\"></p>", ""});
+    site.Add("/b.html", {200, "text/html", "", ""});
+    site.Add("/c.html", {200, "text/html", "", ""});
+    WebsiteSettings settings;
+    settings.URI = u"http://b\u00FCcher.example/";  // as a project file from before could hold it
+    HttpClientOptions options;
+    options.connectTo = {"xn--bcher-kva.example:80:127.0.0.1:" + std::to_string(site.Port())};
+    CrawlController crawl(settings, nullptr);
+    crawl.SetClientOptions(options);
+    CrawlToEnd(crawl);
+
+    EXPECT_EQ(crawl.Table().size(), 4u);
+    for (const char16_t* path : {u"", u"a.html", u"b.html", u"c.html"}) {
+        const PageRecord& page = At(crawl, u"http://xn--bcher-kva.example/" + std::u16string(path));
+        EXPECT_EQ(page.statusCode, 200);
+        EXPECT_FALSE(page.external);
+    }
+    EXPECT_EQ(At(crawl, u"http://xn--bcher-kva.example/a.html").anchors.size(), 1u);
+    EXPECT_EQ(site.Count("GET /a.html"), 1u);
 }
 
 TEST(Crawl, OneThreadFetchesInAscendingUriOrder)
@@ -212,6 +265,7 @@ TEST(Crawl, StopAbortsRunningFetchesWhichStartFetchesAgain)
     for (const PageRecord& record : crawl.Table()) {
         EXPECT_FALSE(record.inProgress);
         EXPECT_EQ(record.errorCount, 0);
+        EXPECT_EQ(record.statusText, record.uri == site.Url16("/") ? u"OK" : u"");
     }
     EXPECT_FALSE(At(crawl, site.Url16("/slow1")).checked);
     EXPECT_TRUE(At(crawl, site.Url16("/")).checked);

@@ -443,11 +443,20 @@ TEST_F(HttpClientTest, UnreachableOrForbiddenTargetsGiveNoResponse)
         return int(ntohs(address.sin_port));
     }();
     const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
-    const std::u16string targets[] = {std::u16string(refused.begin(), refused.end()), u"file:///etc/hostname",
-                                      u"ftp://127.0.0.1/", u"http://", u"not a uri"};
-    for (const std::u16string& target : targets) {
-        EXPECT_FALSE(client.Head(target, noAbort));
-        EXPECT_FALSE(client.Get(target, noAbort));
+    const struct {
+        std::u16string target;
+        FetchFailure failure;
+    } cases[] = {{std::u16string(refused.begin(), refused.end()), FetchFailure::NoConnection},
+                 {u"file:///etc/hostname", FetchFailure::BadAddress},
+                 {u"ftp://127.0.0.1/", FetchFailure::BadAddress},
+                 {u"http://", FetchFailure::BadAddress},
+                 {u"not a uri", FetchFailure::BadAddress}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target.begin(), c.target.end()));
+        EXPECT_FALSE(client.Head(c.target, noAbort));
+        EXPECT_EQ(client.LastFailure(), c.failure);
+        EXPECT_FALSE(client.Get(c.target, noAbort));
+        EXPECT_EQ(client.LastFailure(), c.failure);
     }
 }
 
@@ -514,6 +523,7 @@ struct HostileCase {
     const char* name;
     RawServer::Handler handler;
     bool head;
+    FetchFailure failure;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
@@ -532,15 +542,18 @@ TEST_P(HostileServerTest, GivesNoResponseInBoundedTime)
     const std::optional<HttpResponse> response =
         GetParam().head ? client.Head(raw.Url(), noAbort) : client.Get(raw.Url(), noAbort);
     EXPECT_FALSE(response);
+    EXPECT_EQ(client.LastFailure(), GetParam().failure);
     EXPECT_LT(Clock::now() - start, kGivesUpWithin);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, HostileServerTest,
     testing::Values(HostileCase{"SilentAfterTheRequest",
-                                [](int, const std::atomic<bool>& stopping) { WaitUntilStopping(stopping); }, true},
+                                [](int, const std::atomic<bool>& stopping) { WaitUntilStopping(stopping); }, true,
+                                FetchFailure::ReadTimeOut},
                     HostileCase{"MegabyteHeader",
-                                Reply("HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'a') + "\r\n\r\n"), true},
+                                Reply("HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'a') + "\r\n\r\n"), true,
+                                FetchFailure::HeadersTooLarge},
                     HostileCase{"EndlessHeaderLines",
                                 [](int socket, const std::atomic<bool>& stopping) {
                                     if (!SendAll(socket, "HTTP/1.1 200 OK\r\n", stopping))
@@ -549,28 +562,29 @@ INSTANTIATE_TEST_SUITE_P(
                                          SendAll(socket, "X-Filler-" + std::to_string(i) + ": x\r\n", stopping); ++i) {
                                     }
                                 },
-                                true},
+                                true, FetchFailure::HeadersTooLarge},
                     HostileCase{"EndlessContinueBlocks",
                                 [](int socket, const std::atomic<bool>& stopping) {
                                     while (SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n", stopping)) {
                                     }
                                 },
-                                false},
-                    HostileCase{"NotHttp", Reply("garbage\r\n\r\n"), false},
-                    HostileCase{"ResetMidBody", Reply(kHeadersOfLongBody + "only ten b"), false},
+                                false, FetchFailure::HeadersTooLarge},
+                    HostileCase{"NotHttp", Reply("garbage\r\n\r\n"), false, FetchFailure::NotHttp},
+                    HostileCase{"ResetMidBody", Reply(kHeadersOfLongBody + "only ten b"), false,
+                                FetchFailure::ConnectionBroken},
                     HostileCase{"StalledMidBody",
                                 [](int socket, const std::atomic<bool>& stopping) {
                                     SendAll(socket, kHeadersOfLongBody + "only ten b", stopping);
                                     WaitUntilStopping(stopping);
                                 },
-                                false},
+                                false, FetchFailure::ReadTimeOut},
                     HostileCase{"DripSlowerThanTheTimeOut",
                                 [](int socket, const std::atomic<bool>& stopping) {
                                     SendAll(socket, kHeadersOfLongBody, stopping);
                                     while (SendAll(socket, "x", stopping))
                                         SleepUnlessStopping(stopping, 2500ms);
                                 },
-                                false}),
+                                false, FetchFailure::ReadTimeOut}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST(HttpClientReadTimeOutTest, SlowButSteadyBodyIsReadInFull)
@@ -592,6 +606,55 @@ TEST(HttpClientReadTimeOutTest, SlowButSteadyBodyIsReadInFull)
     ASSERT_TRUE(get);
     EXPECT_EQ(get->body, u"steadily");
 }
+
+// The rate rule with a 2 s window at 1000 bytes a second: an answer that keeps coming in pieces, each
+// well within the read time-out, for longer than the window.
+struct RateCase {
+    const char* name;
+    std::size_t pieceBytes;  // sent every 100 ms
+    bool readInFull;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class SlowAnswerTest : public testing::TestWithParam<RateCase> {};
+
+TEST_P(SlowAnswerTest, OnlyAnAnswerBelowTheRateIsCut)
+{
+    constexpr int kPieces = 40;  // 4 s, twice the window
+    const std::size_t piece = GetParam().pieceBytes;
+    const std::string headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                std::to_string(piece * kPieces) + "\r\n\r\n";
+    RawServer raw([&](int socket, const std::atomic<bool>& stopping) {
+        if (!SendAll(socket, headers, stopping))
+            return;
+        for (int i = 0; i < kPieces; ++i) {
+            SleepUnlessStopping(stopping, 100ms);
+            if (!SendAll(socket, std::string(piece, 'x'), stopping))
+                return;
+        }
+    });
+    HttpClientOptions options;
+    options.slowWindow = 2s;
+    options.slowMinBytes = 2000;
+    HttpClient client(options);
+    client.Configure(1, u"test");
+    const std::atomic<bool> noAbort{false};
+    const std::optional<HttpResponse> get = client.Get(raw.Url(), noAbort);
+    if (GetParam().readInFull) {
+        ASSERT_TRUE(get);
+        EXPECT_EQ(get->body.size(), piece * kPieces);
+        EXPECT_EQ(client.LastFailure(), FetchFailure::None);
+    } else {
+        EXPECT_FALSE(get);
+        EXPECT_EQ(client.LastFailure(), FetchFailure::TooSlow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SlowAnswerTest,
+                         testing::Values(RateCase{"FiveTimesTheRate", 500, true},
+                                         RateCase{"FifthOfTheRate", 20, false}),
+                         [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, ReadTimeOutHoldsOnAReusedConnection)
 {
@@ -645,6 +708,7 @@ TEST_P(AbortTest, AbortEndsASilentRequestAndTheClientStaysUsable)
     const auto elapsed = Clock::now() - start;
     stopper.join();
     EXPECT_FALSE(response);
+    EXPECT_EQ(client.LastFailure(), FetchFailure::Stopped);
     EXPECT_LT(elapsed, kAbortNoticedWithin);
 
     const std::optional<HttpResponse> next = client.Get(server.Url16("/page"), noAbort);

@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageResolution,
         ResolveCase { u"  http://h/dir/  ", u"  a b.html  ", u"http://h/dir/a%20b.html" },
         // A page without scheme cannot serve as base for a relative link.
         ResolveCase { u"h/dir/page.html", u"a.html", u"" }, ResolveCase { u"", u"a.html", u"" },
-        ResolveCase { u"", u"http://h/x", u"http://h/x" }));
+        ResolveCase { u"", u"http://h/x", u"http://h/x" },
+        ResolveCase { u"http://xn--bcher-kva.example/a/", u"//b\u00FCcher.example/b", u"http://xn--bcher-kva.example/b" },
+        ResolveCase { u"http://b\u00FCcher.example/a/", u"c", u"http://xn--bcher-kva.example/a/c" }));
 
 // ---- Canonical form -------------------------------------------------------------------------
 
@@ -141,8 +143,23 @@ INSTANTIATE_TEST_SUITE_P(Escaping, CanonicalForm,
         TextCase { u"http://h/\U0001F600", u"http://h/%F0%9F%98%80" },
         TextCase { std::u16string(u"http://h/a") + char16_t(0xD800) + u"b", u"http://h/a%EF%BF%BDb" },
         TextCase { std::u16string(u"http://h/") + char16_t(0xDC00), u"http://h/%EF%BF%BD" },
-        TextCase { u"http://M\u00FCller.example/", u"http://M%C3%BCller.example/" },
         TextCase { u"mailto:a b@c", u"mailto:a%20b@c" }));
+
+// Hosts beyond ASCII in the form DNS knows, whichever way they were written: one text per host.
+INSTANTIATE_TEST_SUITE_P(InternationalHosts, CanonicalForm,
+    testing::Values(TextCase { u"http://b\u00FCcher.example/", u"http://xn--bcher-kva.example/" },
+        TextCase { u"http://B%C3%BCcher.Example/a", u"http://xn--bcher-kva.example/a" },
+        TextCase { u"http://xn--bcher-kva.example/", u"http://xn--bcher-kva.example/" },
+        TextCase { u"HTTPS://M\u00FCller.example", u"https://xn--mller-kva.example/" },
+        TextCase { u"https://u:p@b\u00FCcher.example:8443/\u00FC?\u00FC", u"https://u:p@xn--bcher-kva.example:8443/%C3%BC?%C3%BC" },
+        TextCase { u"http://b\u00FCcher\u3002example/", u"http://xn--bcher-kva.example/" },
+        // Non-transitional, as browsers: the sharp s stays a letter of its own.
+        TextCase { u"http://stra\u00DFe.de/", u"http://xn--strae-oqa.de/" },
+        // Nothing to convert or nothing valid: written as before.
+        TextCase { u"http://Ex%41mple.COM/", u"http://Ex%41mple.COM/" },
+        TextCase { u"http://a%FF.example/", u"http://a%FF.example/" },
+        TextCase { u"http://[::1]:80/", u"http://[::1]:80/" },
+        TextCase { u"ftp://b\u00FCcher.example/", u"ftp://b%C3%BCcher.example/" }));
 
 INSTANTIATE_TEST_SUITE_P(Failures, CanonicalForm,
     testing::Values(TextCase { u"", u"" }, TextCase { u"   ", u"" }, TextCase { u"/relative", u"" },

@@ -4,7 +4,11 @@
 
 namespace corvane::test {
 
-FixtureSite::FixtureSite()
+FixtureSite::FixtureSite() { Serve(); }
+
+FixtureSite::FixtureSite(const TestCertificate& certificate) : server_(certificate) { Serve(); }
+
+void FixtureSite::Serve()
 {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); };
     server_.http.Get(".*", handler);

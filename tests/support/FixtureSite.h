@@ -25,6 +25,8 @@ struct FixturePage {
 class FixtureSite {
 public:
     FixtureSite();
+    // Served over HTTPS with `certificate`, which must outlive the site.
+    explicit FixtureSite(const TestCertificate& certificate);
     ~FixtureSite();
 
     // Pages not added answer 404 with an HTML body.
@@ -36,12 +38,14 @@ public:
 
     std::string Url(const std::string& path = "/") const { return server_.Url(path); }
     std::u16string Url16(const std::string& path = "/") const { return server_.Url16(path); }
+    int Port() const { return server_.Port(); }
 
     // "HEAD /a.html", "GET /a.html", ... in arrival order.
     std::vector<std::string> Requests() const;
     std::size_t Count(const std::string& request) const;
 
 private:
+    void Serve();
     void Answer(const httplib::Request& request, httplib::Response& response);
 
     TestServer server_;

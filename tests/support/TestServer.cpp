@@ -4,7 +4,14 @@
 
 namespace corvane::test {
 
-TestServer::TestServer() = default;
+TestServer::TestServer() : server_(std::make_unique<httplib::Server>()), http(*server_) {}
+
+TestServer::TestServer(const TestCertificate& certificate)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get())),
+      http(*server_),
+      tls_(true)
+{
+}
 
 TestServer::~TestServer() { Stop(); }
 
@@ -28,7 +35,7 @@ void TestServer::Stop()
 
 std::string TestServer::Url(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 std::u16string TestServer::Url16(const std::string& path) const
