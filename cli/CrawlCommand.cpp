@@ -46,8 +46,11 @@ bool ReadListEntry(Arguments& args, const std::string& flag, std::vector<std::u1
     const std::optional<std::string> value = args.TakeOption(flag);
     if (!value)
         return false;
-    list.push_back(FromUtf8(*value));
-    SortSettingsList(list);
+    std::u16string entry = Trim(FromUtf8(*value));
+    if (entry.empty())
+        throw CommandError{"option " + flag + " needs a value"};
+    // The flags are given on every run of the same website; the stored list keeps one of each.
+    AddSettingsListEntry(list, std::move(entry));
     return true;
 }
 

@@ -39,11 +39,6 @@ std::int64_t ParseWholeNumber(const std::string& text, const std::string& key)
     return value;
 }
 
-bool HasEntryIgnoringCase(const std::vector<std::u16string>& list, std::u16string_view text)
-{
-    return std::any_of(list.begin(), list.end(), [&](const std::u16string& entry) { return EqualsNoCase(entry, text); });
-}
-
 void AddListEntry(const SettingKey& key, std::vector<std::u16string>& list, const std::string& entry)
 {
     const std::u16string text = Trim(FromUtf8(entry));
@@ -51,8 +46,7 @@ void AddListEntry(const SettingKey& key, std::vector<std::u16string>& list, cons
         throw CommandError{"an empty entry cannot be added to " + std::string(key.key)};
     if (std::string(key.key) == "INCLUDES" && !text.starts_with(u"http://") && !text.starts_with(u"https://"))
         throw CommandError{"INCLUDES entries must begin with http:// or https://"};
-    if (!HasEntryIgnoringCase(list, text))
-        list.push_back(text);
+    AddSettingsListEntry(list, text);
 }
 
 void RemoveListEntry(const SettingKey& key, std::vector<std::u16string>& list, const std::string& entry)

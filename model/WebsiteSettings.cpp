@@ -1,5 +1,7 @@
 #include "model/WebsiteSettings.h"
 
+#include "text/Utf16Text.h"
+
 #include <algorithm>
 
 namespace corvane {
@@ -11,6 +13,15 @@ WebsiteSettings::WebsiteSettings() : WebsiteSettings(DefaultsTag{}) {}
 void WebsiteSettings::Reset() { *this = WebsiteSettings(DefaultsTag{}); }
 
 void SortSettingsList(std::vector<std::u16string>& list) { std::sort(list.begin(), list.end()); }
+
+bool AddSettingsListEntry(std::vector<std::u16string>& list, std::u16string entry)
+{
+    if (std::any_of(list.begin(), list.end(), [&](const std::u16string& kept) { return EqualsNoCase(kept, entry); }))
+        return false;
+    list.push_back(std::move(entry));
+    SortSettingsList(list);
+    return true;
+}
 
 std::vector<std::u16string> DefaultHomePageNames()
 {

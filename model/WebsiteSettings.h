@@ -47,6 +47,10 @@ private:
 // Sorts a settings list ascending by UTF-16 code units, as every list is held.
 void SortSettingsList(std::vector<std::u16string>& list);
 
+// Adds `entry` to a settings list and keeps it sorted, unless an entry equal to it with ASCII letter case
+// ignored is there already (as the list editor adds). Returns whether it was added.
+bool AddSettingsListEntry(std::vector<std::u16string>& list, std::u16string entry);
+
 // The 18 default home-page names, sorted.
 std::vector<std::u16string> DefaultHomePageNames();
 

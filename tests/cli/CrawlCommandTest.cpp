@@ -53,6 +53,25 @@ TEST(CrawlCommand, AStartPageThatNeverAnsweredExitsOne)
     EXPECT_TRUE(Has(result.out, "crawl result: ")) << result.out;
 }
 
+TEST(CrawlCommand, ListFlagsGivenOnEveryRunAddTheirEntryOnce)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/plain", "", ""});
+    TempWorkspace workspace;
+    const std::vector<std::string> flags = {"--include", site.Url("/"), "--exclude", "/blog", "--blacklist", "ads"};
+    for (const std::string& spelling : {"/blog", "/BLOG", " /blog "}) {
+        std::vector<std::string> words = {"crawl", site.Url("/"), "--quiet"};
+        words.insert(words.end(), flags.begin(), flags.end());
+        words.insert(words.end(), {"--exclude", spelling});
+        ASSERT_EQ(workspace.Run(words).code, 0);
+    }
+    const std::string shown = workspace.Run({"show", "1"}).out;
+    EXPECT_TRUE(Has(shown, "INCLUDES\t" + site.Url("/") + "\n")) << shown;
+    EXPECT_TRUE(Has(shown, "EXCLUDES\t/blog\n")) << shown;
+    EXPECT_TRUE(Has(shown, "BLACKLIST\tads\n")) << shown;
+    EXPECT_EQ(workspace.Run({"crawl", "1", "--quiet", "--exclude", " "}).code, 2);
+}
+
 TEST(CrawlCommand, ACrawlInterruptedWithCtrlCSavesNothing)
 {
     FixtureSite site;

@@ -102,7 +102,6 @@ TEST(WebsiteCommands, MistakesAndFailuresGiveOneLineAndExitCodeTwo)
         {"set", "1", "EXCLUDES", "--remove", "absent"},
         {"set", "1", "THREADS"},
         {"list", "extra"},
-        {"sitemap", "1", "--xml"},  // never crawled
         {"sitemap", "1"},
         {"crawl", "ftp://example.org/"},
         {"crawl", "7"},
@@ -159,6 +158,20 @@ TEST(WebsiteCommands, AProjectFileThatCannotBeDeletedIsReported)
     EXPECT_TRUE(Has(result.err, "cannot delete website 1: " + project.string() + ": ")) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_TRUE(Has(workspace.Run({"list"}).out, "Stays"));
+}
+
+TEST(WebsiteCommands, ASitemapOfAWebsiteNeverCrawledHoldsOnlyItsStartUri)
+{
+    TempWorkspace workspace;
+    ASSERT_EQ(workspace.Run({"add", "One", "http://one.example/a?b&c"}).code, 0);
+    const std::filesystem::path xml = workspace.Folder() / "never.xml";
+    const CliResult written = workspace.Run({"sitemap", "1", "--xml", "-o", xml.string()});
+    EXPECT_EQ(written.code, 0) << written.err;
+    EXPECT_TRUE(Has(written.err, "no crawl result")) << written.err;
+    std::ifstream file(xml, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
+    EXPECT_TRUE(Has(text, "\t\t<loc>http://one.example/a?b&amp;c</loc>\r\n")) << text;
 }
 
 TEST(WebsiteCommands, AnUnusableWorkspaceIsReported)
