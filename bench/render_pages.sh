@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Renders report pages to PNG with headless Chromium at 1280 px, so anyone can look at them.
+# Renders report and screen pages to PNG with headless Chromium at 1280 px, so anyone can look at them.
 #
 #   bench/render_pages.sh [-o OUTPUT_DIR] [REPORT_FILE...]
 #
 # Without files it builds the program, serves a small site on 127.0.0.1 that has a finding in every
-# report section, crawls it into a temporary workspace and renders the eight report files of that
-# crawl. Needs `scripts/deps.sh render` (chromium, python3). PNGs go to OUTPUT_DIR (default
-# build/render). Chromium gets a dead proxy and no name resolution, so nothing leaves the machine.
+# report section, crawls it into a temporary workspace once in English and once in German, and renders
+# the eight report files of each crawl and the four screen pages (website list, report list, website
+# details, about) into OUTPUT_DIR/english and OUTPUT_DIR/german. Needs `scripts/deps.sh render`
+# (chromium, python3). PNGs go to OUTPUT_DIR (default build/render). Chromium gets a dead proxy and no
+# name resolution, so nothing leaves the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,10 +29,10 @@ cleanup() {
 trap cleanup EXIT
 
 files=("$@")
+targets=()
 if [ ${#files[@]} -eq 0 ]; then
     build="${CORVANE_BUILD_DIR:-build}"
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" --target corvane -j "$(nproc)" -- -s
+    CORVANE_TARGETS="corvane screen_pages" scripts/build.sh
     cat >"$scratch/site.py" <<'EOF'
 # A small site with one finding or more for every report section. Prints its port, then serves.
 import http.server, sys
@@ -45,7 +47,8 @@ links = " ".join(f'<a href="{target}">{target}</a>' for target in [
     "about.html", "about.html#team", "about.html#nowhere", "contact.html#form", "old", "temp", "gone.html",
     "secret", "crash", "dup1.html", "dup2.html", "copy1.html", "copy2.html", "notitle.html", "nodesc.html",
     "nocharset.html", "latin.html", "long.html", "refresh.html", "style.css", "logo.png", "missing.png",
-    "https://example.org/", "https://example.org/partner?id=7", "mailto:info@example.org"])
+    "blog.html", "blog2.html", "https://example.org/", "https://example.org/partner?id=7", "mailto:info@example.org",
+    "http://corvane.invalid/editskipexternal", "https://example.org/?next=http://corvane.invalid/autoupdate"])
 copy = page("Copy", "<p>The same body under two addresses.</p>")
 html = "text/html; charset=utf-8"
 pages = {
@@ -72,6 +75,8 @@ pages = {
                       None),
     "/style.css": (200, "text/css", "body { background: url(logo.png); }", None),
     "/logo.png": (200, "image/png", "\x89PNG fake", None),
+    "/blog.html": (200, html, page("Tom &amp; Jerry &#8211; Blog", "<p>1</p>", "Caf&eacute; &lt;b&gt; &amp; more"), None),
+    "/blog2.html": (200, html, page("Tom &#38; Jerry &ndash; Blog", "<p>2</p>", "Caf&eacute; &lt;b&gt; &amp; more"), None),
 }
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -107,29 +112,48 @@ EOF
     server=$!
     for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
     port=$(cat "$scratch/port")
-    # Exit code 1 only says that the site has broken links, which it has on purpose.
-    no_proxy=127.0.0.1 "$build/cli/corvane" crawl "http://127.0.0.1:$port/" --quiet --workspace "$scratch/workspace" \
-        >"$scratch/crawl.log" || [ $? -eq 1 ] || { cat "$scratch/crawl.log" >&2; exit 1; }
-    main=$(sed -n 's/^report: //p' "$scratch/crawl.log")
-    for suffix in "" .404 .3xx .4xx .5xx .anchors .full.internal .full.external; do
-        files+=("${main%.report.html}.report$suffix.html")
+    for language in english german; do
+        workspace="$scratch/$language"
+        mkdir -p "$workspace" "$output/$language"
+        [ $language = german ] && printf '[CONFIG]\nLANGFILE=deutsch.lang\n' >"$workspace/config.ini"
+        # Exit code 1 only says that the site has broken links, which it has on purpose.
+        no_proxy=127.0.0.1 "$build/cli/corvane" crawl "http://127.0.0.1:$port/" --quiet --workspace "$workspace" \
+            >"$scratch/crawl.log" || [ $? -eq 1 ] || { cat "$scratch/crawl.log" >&2; exit 1; }
+        main=$(sed -n 's/^report: //p' "$scratch/crawl.log")
+        for suffix in "" .404 .3xx .4xx .5xx .anchors .full.internal .full.external; do
+            files+=("${main%.report.html}.report$suffix.html")
+            targets+=("$output/$language")
+        done
+        # The screen pages need the program folder of the command line, whose res/ holds the pictures.
+        while read -r screen; do
+            files+=("$screen")
+            targets+=("$output/$language")
+        done < <("$build/bench/screen_pages" "$workspace" "$build/cli" "$scratch/$language" $language)
     done
 fi
 
-# A height that fits the page: the report files are UTF-16, so count rows after converting.
+# A height that fits the page: report files are UTF-16, screen pages UTF-8.
 height_of() {
-    local rows tables
-    rows=$(iconv -f UTF-16 -t UTF-8 "$1" | grep -o '<tr>' | wc -l)
-    tables=$(iconv -f UTF-16 -t UTF-8 "$1" | grep -o 'class="tab"' | wc -l)
+    local text rows tables
+    if [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = fffe ]; then
+        text=$(iconv -f UTF-16 -t UTF-8 "$1")
+    else
+        text=$(cat "$1")
+    fi
+    rows=$(grep -o '<tr>' <<<"$text" | wc -l)
+    tables=$(grep -o 'class="tab"' <<<"$text" | wc -l)
     local height=$((300 + rows * 34 + tables * 120))
     [ $height -gt 30000 ] && height=30000
     echo $height
 }
 
-for file in "${files[@]}"; do
+for i in "${!files[@]}"; do
+    file=${files[$i]}
     name=$(basename "$file" .html)
-    name=${name#*.report}
-    png="$output/report${name:-.main}.png"
+    case "$name" in
+        screen.*) name=${name#screen.}; png="${targets[$i]:-$output}/screen.$name.png" ;;
+        *) name=${name#*.report}; png="${targets[$i]:-$output}/report${name:-.main}.png" ;;
+    esac
     chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --no-first-run --disable-sync \
         --disable-background-networking --disable-component-update --proxy-server=127.0.0.1:9 \
         --host-resolver-rules="MAP * ~NOTFOUND" --user-data-dir="$scratch/chromium" \

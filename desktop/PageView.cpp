@@ -3,6 +3,8 @@
 #include "desktop/NavigationPolicy.h"
 #include "desktop/PageScheme.h"
 #include "desktop/QtText.h"
+#include "report/FileUrl.h"
+#include "store/PathText.h"
 
 #include <QMenu>
 #include <QPrintDialog>
@@ -71,6 +73,10 @@ PageView::PageView(const std::filesystem::path& resourceFolder, std::function<vo
 
     setPage(new CommandPage(profile, this));
     loadingPageUrl_ = handler_->ResourceUrl("kvelload.html");
+    // The pages name res/ by its file URL, which a page from memory may not read; the view reaches the
+    // same files through the program's scheme.
+    fileBase_ = QStringLiteral("<base href=\"%1\">").arg(ToQString(FileUrl(TextFromPath(resourceFolder))));
+    schemeBase_ = QStringLiteral("<base href=\"%1\">").arg(handler_->ResourceUrl("").toString(QUrl::FullyEncoded));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWebEngineView::printFinished, this, [this] { printer_.reset(); });
@@ -108,7 +114,7 @@ void PageView::HandOver(const QUrl& url)
 
 void PageView::ShowHtml(std::u16string_view html)
 {
-    const QUrl page = handler_->SetPage(ToQString(html).toUtf8());
+    const QUrl page = handler_->SetPage(ToQString(html).replace(fileBase_, schemeBase_).toUtf8());
     if (!loadingPageShown_) {
         loadingPageShown_ = true;
         pendingPage_ = page;

@@ -51,6 +51,8 @@ private:
     std::function<void(const QUrl&)> onLinkClicked_;
     QUrl expected_;
     QUrl loadingPageUrl_;
+    QString fileBase_;    // the base element of the pages
+    QString schemeBase_;  // the same folder through the program's scheme
     bool loadingPageShown_ = false;
     bool loadingPageDone_ = false;
     QUrl pendingPage_;

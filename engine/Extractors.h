@@ -1,6 +1,6 @@
 // Link and metadata extraction from page bodies by plain text search, with the quirks that define
-// the program's results (prefix tag matching, first-space cut, no entity decoding). Each function
-// runs on a fetch worker's thread and stops early when `abort` becomes set.
+// the program's results (prefix tag matching, first-space cut, links taken without entity decoding).
+// Each function runs on a fetch worker's thread and stops early when `abort` becomes set.
 #pragma once
 
 #include <atomic>
@@ -20,6 +20,8 @@ protected:
     ~RawLinkSink() = default;
 };
 
+// Title, description and keywords are the text a reader sees (character references decoded); the
+// other values are as written.
 struct PageMetadata {
     std::u16string title;
     std::u16string charset;

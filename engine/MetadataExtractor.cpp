@@ -2,6 +2,7 @@
 
 #include "engine/ForwardFinder.h"
 #include "engine/MarkupText.h"
+#include "text/CharacterReferences.h"
 #include "text/TaggedValues.h"
 #include "text/Utf16Text.h"
 
@@ -95,6 +96,18 @@ std::u16string ShortCharset(std::u16string_view tag, std::size_t at)
     return ToLowerAscii(tag.substr(value.begin, value.end - value.begin));
 }
 
+// The text a reader sees: character references decoded, and the line breaks and tabs that some
+// references stand for made spaces as written ones were, so that no stored value holds a line break.
+std::u16string ReadableText(std::u16string_view written, ReferenceContext context)
+{
+    std::u16string text = DecodeCharacterReferences(written, context);
+    for (char16_t& c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    }
+    return Trim(text);
+}
+
 // Up to the same quote character that opens the value, so that a value in double quotes may
 // contain an apostrophe and one in single quotes a double quote.
 std::u16string ContentValue(std::u16string_view tag, std::size_t at)
@@ -127,13 +140,14 @@ private:
 struct ContentMeta {
     std::u16string_view marker;
     std::u16string PageMetadata::*field;
+    bool readable;  // shown to people as text: stored with its character references decoded
 };
 
 constexpr std::array<ContentMeta, 4> kContentMetas{{
-    {u"name=\"description\"", &PageMetadata::description},
-    {u"name=\"keywords\"", &PageMetadata::keywords},
-    {u"name=\"robots\"", &PageMetadata::robots},
-    {u"http-equiv=\"refresh\"", &PageMetadata::metaRefresh},
+    {u"name=\"description\"", &PageMetadata::description, true},
+    {u"name=\"keywords\"", &PageMetadata::keywords, true},
+    {u"name=\"robots\"", &PageMetadata::robots, false},
+    {u"http-equiv=\"refresh\"", &PageMetadata::metaRefresh, false},
 }};
 
 class MetaTagReader {
@@ -163,8 +177,12 @@ public:
         if (content == npos)
             return;
         for (std::size_t i = 0; i < kContentMetas.size(); ++i) {
-            if (markers_[i].Find(start, close) != npos)
-                contents_[i].Set(metadata.*kContentMetas[i].field, content, [&] { return ContentValue(tag, content); });
+            if (markers_[i].Find(start, close) == npos)
+                continue;
+            contents_[i].Set(metadata.*kContentMetas[i].field, content, [&] {
+                return kContentMetas[i].readable ? ReadableText(ContentValue(tag, content), ReferenceContext::Attribute)
+                                                 : ContentValue(tag, content);
+            });
         }
     }
 
@@ -193,13 +211,6 @@ private:
     std::array<FieldWriter, kContentMetas.size()> contents_;
 };
 
-// Decoding the two references first makes raw and escaped brackets come out alike.
-std::u16string EscapedTitle(std::u16string_view title)
-{
-    std::u16string out = ReplaceAll(ReplaceAll(title, u"&lt;", u"<"), u"&gt;", u">");
-    return ReplaceAll(ReplaceAll(out, u"<", u"&lt;"), u">", u"&gt;");
-}
-
 }  // namespace
 
 void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& metadata,
@@ -214,7 +225,7 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
     const std::u16string normalized = NormalizeSpaces(head, SpaceRules::HtmlHead);
     const std::u16string_view text = normalized;
 
-    metadata.title = EscapedTitle(ReadTextView(text, u"title"));
+    metadata.title = ReadableText(ReadTextView(text, u"title"), ReferenceContext::Text);
     EmitUrlReferences(text, sink, abort);
 
     MetaTagReader reader(text);

@@ -79,7 +79,7 @@ void FillHeader(ReportPage& page, const WebsiteSettings& website)
     page.Fill(u"#REPORT#", LanguageText(kReport));
     page.Fill(u"#REPORT2#", LanguageText(kDetails));
     page.Fill(u"#NAME#", EscapeHtml(website.NAME));
-    page.Fill(u"#URI#", HrefText(website.URI));
+    page.Fill(u"#URI#", PageLink(website.URI));
     page.Fill(u"#DATE#", LanguageText(kDate));
     // LAST stands in a hand-editable project file.
     page.Fill(u"#DATE2#", EscapeHtml(website.LAST));

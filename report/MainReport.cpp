@@ -133,7 +133,7 @@ ReportPage BuildMainReport(PageTable& table, const WebsiteSettings& website, std
     ReportPage page(LoadPageTemplate(kMainReportTemplate, programFolder));
     page.Fill(u"#REPORT#", LanguageText(kReport));
     page.Fill(u"#NAME#", EscapeHtml(website.NAME));
-    page.Fill(u"#URI#", HrefText(website.URI));
+    page.Fill(u"#URI#", PageLink(website.URI));
     page.Fill(u"#DATE#", LanguageText(kDate));
     // LAST stands in a hand-editable project file.
     page.Fill(u"#DATE2#", EscapeHtml(website.LAST));

@@ -1,6 +1,7 @@
 #include "report/PageTemplates.h"
 
 #include "report/EmbeddedTemplates.h"
+#include "report/FileUrl.h"
 #include "text/Utf16Text.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ constexpr std::u16string_view kStartMarker = u"<VARDEL>";
 constexpr std::u16string_view kEndMarker = u"</VARDEL>";
 constexpr std::u16string_view kHeadPlaceholder = u"##HEAD##";
 
+// Column headings wrap instead of ending in an ellipsis, so that each reads in full in either language.
 constexpr std::u16string_view kHeadText =
     u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">\n"
     u"<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">\n"
@@ -41,7 +43,8 @@ constexpr std::u16string_view kHeadText =
     u".tab>tbody>tr {background-color: #FFF;}\n"
     u".tab>tbody>tr:nth-child(odd) {background-color: #FDFDFD;}\n"
     u".tab>tbody>tr:first-child>td {background-color: #FFF; border-top:0; border-bottom:1px solid #EEE; "
-    u"font-size:120%; color:#666; font-family: 'Segoe UI Light', Arial, sans-serif; font-weight:300;}\n"
+    u"font-size:120%; color:#666; font-family: 'Segoe UI Light', Arial, sans-serif; font-weight:300; "
+    u"white-space: normal;}\n"
     u".tab>tbody>tr:last-child>td {border-bottom:1px solid #EEE;}\n"
     u".red {color: #FF4500;}\n"
     u".green {color: #6B8E23;}\n"
@@ -63,7 +66,8 @@ constexpr std::u16string_view kHeadText =
 
 std::u16string HeadBlock(std::u16string_view programFolder)
 {
-    return ReplaceAll(kHeadText, u"#APPDIR#", programFolder);
+    // The folder as a file URL, so that pictures resolve wherever the page is opened from.
+    return ReplaceAll(kHeadText, u"#APPDIR#", FileUrl(programFolder));
 }
 
 std::u16string PreparePageTemplate(std::u16string_view templateText, std::u16string_view programFolder)
@@ -97,17 +101,8 @@ void FillPlaceholder(std::u16string& page, std::u16string_view placeholder, std:
 std::u16string EscapeHtml(std::u16string_view text)
 {
     std::u16string escaped;
-    escaped.reserve(text.size() + text.size() / 8);
-    for (const char16_t c : text) {
-        switch (c) {
-        case u'&': escaped += u"&amp;"; break;
-        case u'<': escaped += u"&lt;"; break;
-        case u'>': escaped += u"&gt;"; break;
-        case u'"': escaped += u"&quot;"; break;
-        case u' ': escaped += u"&nbsp;"; break;
-        default: escaped += c;
-        }
-    }
+    AppendEscaped(escaped, text,
+                  {{u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}, {u'"', u"&quot;"}, {u' ', u"&nbsp;"}});
     return escaped;
 }
 

@@ -19,7 +19,7 @@ inline constexpr int kLicenceGermanTemplate = 221;
 inline constexpr int kLicenceEnglishTemplate = 222;
 
 // The prepared page text of template `number`; empty when there is no such template.
-// `programFolder` ends with "/"; the head block's base address is programFolder + "res/".
+// `programFolder` ends with "/"; the head block's base address is the file URL of programFolder + "res/".
 std::u16string LoadPageTemplate(int number, std::u16string_view programFolder);
 
 // The steps of LoadPageTemplate after the template's text was found (it includes its byte-order mark).

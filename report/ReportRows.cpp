@@ -1,5 +1,6 @@
 #include "report/ReportRows.h"
 
+#include "report/CommandUrls.h"
 #include "report/PageTemplates.h"
 #include "report/ReportTexts.h"
 #include "store/LanguageTexts.h"
@@ -16,16 +17,6 @@ bool BreaksHref(char16_t c)
     return c <= u' ' || c == u'\x7F' || c == u'"' || c == u'<' || c == u'>';
 }
 
-// <a href="uri">escaped uri</a>
-void AppendLink(std::u16string& out, std::u16string_view uri)
-{
-    out += u"<a href=\"";
-    AppendHref(out, uri);
-    out += u"\">";
-    out += EscapeHtml(uri);
-    out += u"</a>";
-}
-
 void AppendRedCell(std::u16string& out, std::u16string_view text)
 {
     out += u"<td class=\"red\">";
@@ -36,7 +27,7 @@ void AppendRedCell(std::u16string& out, std::u16string_view text)
 void AppendLinkCell(std::u16string& out, std::u16string_view uri)
 {
     out += u"<td>";
-    AppendLink(out, uri);
+    AppendPageLink(out, uri);
     out += u"</td></tr>\n";
 }
 
@@ -60,11 +51,24 @@ void AppendHref(std::u16string& out, std::u16string_view uri)
     }
 }
 
-std::u16string HrefText(std::u16string_view uri)
+void AppendPageLink(std::u16string& out, std::u16string_view uri)
 {
-    std::u16string href;
-    AppendHref(href, uri);
-    return href;
+    if (PointsAtCommandHost(uri)) {
+        out += EscapeHtml(uri);
+        return;
+    }
+    out += u"<a href=\"";
+    AppendHref(out, uri);
+    out += u"\">";
+    out += EscapeHtml(uri);
+    out += u"</a>";
+}
+
+std::u16string PageLink(std::u16string_view uri)
+{
+    std::u16string link;
+    AppendPageLink(link, uri);
+    return link;
 }
 
 RowColour RedirectColour(const PageRecord& page)
@@ -150,7 +154,7 @@ void AppendLinkListRow(
     const std::int64_t shown = std::clamp<std::int64_t>(maxLinks, -1, static_cast<std::int64_t>(ids.size()));
     for (std::int64_t c = 0; c < shown; ++c) {
         rows += u"<br>";
-        AppendLink(rows, table.FindUriById(ids[static_cast<std::size_t>(c)]));
+        AppendPageLink(rows, table.FindUriById(ids[static_cast<std::size_t>(c)]));
     }
     if (shown >= 0 && shown < static_cast<std::int64_t>(ids.size())) {
         rows += u"<br>+";
@@ -165,11 +169,11 @@ void AppendAnchorRow(
     rows += u"<tr>";
     AppendRedCell(rows, fragment);
     rows += u"<td>";
-    AppendLink(rows, pageUri);
+    AppendPageLink(rows, pageUri);
     rows += u"<br>";
     rows += LanguageText(report_text::kLinkedFrom);
     rows += u' ';
-    AppendLink(rows, referrerUri);
+    AppendPageLink(rows, referrerUri);
     rows += u"</td></tr>";
 }
 

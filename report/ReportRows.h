@@ -19,7 +19,11 @@ enum class RowColour { Plain, Red, Green };
 // kept as written, a hand-edited crawl result file) cannot end the attribute. Canonical URIs come
 // out unchanged.
 void AppendHref(std::u16string& out, std::u16string_view uri);
-std::u16string HrefText(std::u16string_view uri);
+
+// <a href="uri">escaped uri</a>, or the escaped uri alone when it points at the command host: a page
+// never offers a click that would run a command from an address met on the web.
+void AppendPageLink(std::u16string& out, std::u16string_view uri);
+std::u16string PageLink(std::u16string_view uri);
 
 // Redirect rows are green for a 301, the permanent redirect a site should use, and plain otherwise.
 RowColour RedirectColour(const PageRecord& page);

@@ -1,5 +1,6 @@
 #include "report/CommandUrls.h"
 #include "report/PageTemplates.h"
+#include "report/ReportRows.h"
 #include "report/ScreenPages.h"
 #include "store/LanguageTexts.h"
 #include "store/PathText.h"
@@ -8,16 +9,6 @@
 
 namespace corvane {
 namespace {
-
-// A start URI is canonical and so holds no double quote, but a hand-edited project file may hold
-// anything; encoding what could end the attribute keeps every canonical URI as it is.
-std::u16string HrefUri(std::u16string_view uri)
-{
-    std::u16string href = ReplaceAll(uri, u"\"", u"%22");
-    ReplaceAllInPlace(href, u"<", u"%3C");
-    ReplaceAllInPlace(href, u">", u"%3E");
-    return href;
-}
 
 // "<a href=\"" + command URL of `commandPath` + n + "\">"
 std::u16string CommandLinkStart(std::u16string_view commandPath, std::size_t n)
@@ -44,8 +35,8 @@ std::u16string NameCell(std::u16string_view commandPath, std::size_t n, const We
 
 std::u16string UriCell(const WebsiteSettings& website)
 {
-    return u"URI: <a href=\"" + HrefUri(website.URI) + u"\">" + EscapeHtml(website.URI) + u"</a><br>" +
-           LanguageText(117) + u" " + EscapeHtml(website.LAST);
+    // A start URI is canonical, but a hand-edited project file may hold anything.
+    return u"URI: " + PageLink(website.URI) + u"<br>" + LanguageText(117) + u" " + EscapeHtml(website.LAST);
 }
 
 std::u16string WebsiteListActionCell(std::size_t n, const WebsiteSettings& website)

@@ -5,6 +5,7 @@
 #include "store/ProjectFile.h"
 #include "store/TextLineReader.h"
 #include "store/Workspace.h"
+#include "text/CharacterReferences.h"
 #include "text/Utf16Text.h"
 
 #include <bit>
@@ -56,6 +57,22 @@ void AppendText(std::u16string& out, std::u16string_view tag, std::u16string_vie
             out[i] = u' ';
     }
     AppendCloseTag(out, tag);
+}
+
+// Titles, descriptions and keywords are held as the text a reader sees and stored as HTML text, as
+// files written before they were decoded hold them: "&", "<" and ">" and line breaks as references,
+// so that no value can close its tag or end its line, and loading decodes them in either file.
+void AppendReadableText(std::u16string& out, std::u16string_view tag, std::u16string_view text)
+{
+    AppendOpenTag(out, tag);
+    AppendEscaped(out, text,
+                  {{u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}, {u'\r', u"&#13;"}, {u'\n', u"&#10;"}});
+    AppendCloseTag(out, tag);
+}
+
+std::u16string ReadableText(std::u16string_view stored)
+{
+    return DecodeCharacterReferences(stored, ReferenceContext::Text);
 }
 
 // "ID" + index without building a text per entry.
@@ -114,11 +131,11 @@ void AppendLine(std::u16string& out, const PageRecord& record)
     AppendIntList(out, u"LIN", record.linksIn);
     AppendIntList(out, u"LOU", record.linksOut);
     AppendTextList(out, u"ANC", record.anchors);
-    AppendText(out, u"TIT", record.title);
+    AppendReadableText(out, u"TIT", record.title);
     AppendText(out, u"CHR", record.charset);
     AppendInt(out, u"DEP", record.depth);
-    AppendText(out, u"DSC", record.description);
-    AppendText(out, u"KYW", record.keywords);
+    AppendReadableText(out, u"DSC", record.description);
+    AppendReadableText(out, u"KYW", record.keywords);
     AppendText(out, u"MRD", record.metaRefresh);
     AppendText(out, u"ROB", record.robots);
     AppendText(out, u"CAN", record.canonical);
@@ -219,11 +236,11 @@ std::unique_ptr<PageRecord> CrawlResultLineParser::Parse(std::u16string_view lin
     lists_.ReadIntList(tags.Value(kLin), record->linksIn);
     lists_.ReadIntList(tags.Value(kLou), record->linksOut);
     lists_.ReadTextList(tags.Value(kAnc), record->anchors);
-    record->title = tags.Value(kTit);
+    record->title = ReadableText(tags.Value(kTit));
     record->charset = tags.Value(kChr);
     record->depth = ParseInt32(tags.Value(kDep));
-    record->description = tags.Value(kDsc);
-    record->keywords = tags.Value(kKyw);
+    record->description = ReadableText(tags.Value(kDsc));
+    record->keywords = ReadableText(tags.Value(kKyw));
     record->metaRefresh = tags.Value(kMrd);
     record->robots = tags.Value(kRob);
     record->canonical = tags.Value(kCan);

@@ -82,17 +82,8 @@ std::vector<std::u16string_view> SitemapUris(const PageTable& table, std::u16str
 std::u16string EscapeXml(std::u16string_view text)
 {
     std::u16string out;
-    out.reserve(text.size());
-    for (char16_t c : text) {
-        switch (c) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\'': out += u"&apos;"; break;
-        default: out += c;
-        }
-    }
+    AppendEscaped(out, text,
+                  {{u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}, {u'"', u"&quot;"}, {u'\'', u"&apos;"}});
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "text/Utf16Text.h"
 
+#include <algorithm>
+
 #include <limits>
 
 namespace corvane {
@@ -111,6 +113,19 @@ void ReplaceAllInPlace(std::u16string& text, std::u16string_view from, std::u16s
     if (from.empty() || text.find(from) == std::u16string::npos)
         return;
     text = ReplaceAll(text, from, to);
+}
+
+void AppendEscaped(std::u16string& out, std::u16string_view text, std::initializer_list<CharacterEscape> escapes)
+{
+    out.reserve(out.size() + text.size());
+    for (const char16_t c : text) {
+        const auto escape = std::find_if(escapes.begin(), escapes.end(),
+                                         [c](const CharacterEscape& e) { return e.character == c; });
+        if (escape == escapes.end())
+            out += c;
+        else
+            out += escape->replacement;
+    }
 }
 
 std::u16string GroupDigits(std::int64_t value)

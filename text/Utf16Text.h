@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ std::size_t FindNoCase(std::u16string_view text, std::u16string_view needle, std
 // Replaces every occurrence of `from`, scanning left to right without re-reading replaced text.
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from, std::u16string_view to);
 void ReplaceAllInPlace(std::u16string& text, std::u16string_view from, std::u16string_view to);
+
+// One character and the text that stands for it in an escaped text ("&" and "&amp;").
+struct CharacterEscape {
+    char16_t character;
+    std::u16string_view replacement;
+};
+
+// Appends `text` with each character that `escapes` lists replaced by its text, in one pass.
+void AppendEscaped(std::u16string& out, std::u16string_view text, std::initializer_list<CharacterEscape> escapes);
 
 // Decimal with a "." between groups of three digits counted from the right: 1234567 -> "1.234.567".
 std::u16string GroupDigits(std::int64_t value);

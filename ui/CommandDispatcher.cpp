@@ -35,7 +35,8 @@ std::optional<WebsiteFile> ShownReportFile(Command command)
 
 NavigationVerdict CommandDispatcher::Dispatch(std::u16string_view url)
 {
-    if (url.find(u"kvelload.html") != std::u16string_view::npos)
+    // Of all addresses only the program's own loading page may open inside the view.
+    if (url == session_.LoadingPageUrl())
         return NavigationVerdict::Allow;
     if (const std::optional<CommandCall> call = FindCommand(url))
         Run(*call);

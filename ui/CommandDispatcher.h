@@ -1,5 +1,6 @@
 // The command dispatcher: every navigation of the browser view comes here; a command URL runs its
-// command, the loading page may open, and any other address goes to the system's default program.
+// command, the program's loading page (the file URL of res/kvelload.html beside the program) may open,
+// and any other address goes to the system's default program.
 // User-interface thread only; a command runs to its end (modal dialogs and windows included) inside
 // Dispatch.
 #pragma once

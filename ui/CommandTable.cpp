@@ -15,11 +15,13 @@ bool IsIndexedCommand(Command command)
 
 std::optional<CommandCall> FindCommand(std::u16string_view url)
 {
-    const std::u16string prefix = CommandUrl(u"");
-    std::u16string key;
+    // A command host named anywhere else in a URL (in the query of an outside address) is no command.
+    const std::u16string prefix = CommandUrlPrefix();
+    if (!url.starts_with(prefix))
+        return std::nullopt;
+    const std::u16string_view rest = url.substr(prefix.size());
     for (const CommandEntry& entry : kCommandTable) {
-        key.assign(prefix).append(entry.path);
-        if (url.find(key) == std::u16string_view::npos)
+        if (rest.find(entry.path) == std::u16string_view::npos)
             continue;
         CommandCall call{entry.command};
         if (entry.path.ends_with(u'?'))

@@ -72,8 +72,9 @@ struct CommandCall {
     std::int64_t websiteIndex = 0;  // only for the indexed commands
 };
 
-// The first command whose key ("http://" + command host + "/" + path) occurs anywhere in `url`,
-// with case; nullopt when none does. The website index is the number after the URL's first "?".
+// For a `url` that begins with "http://" + command host + "/": the first command whose path occurs
+// anywhere in the rest of it, with case (so "editthreads5m" is editthreads); nullopt for any other URL
+// or when no path occurs. The website index is the number after the URL's first "?".
 std::optional<CommandCall> FindCommand(std::u16string_view url);
 
 bool IsIndexedCommand(Command command);

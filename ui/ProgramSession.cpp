@@ -1,5 +1,6 @@
 #include "ui/ProgramSession.h"
 
+#include "report/FileUrl.h"
 #include "store/PathText.h"
 
 namespace corvane {
@@ -10,6 +11,11 @@ std::u16string ProgramSession::ProgramFolderText() const
     if (!folder.empty() && folder.back() != u'/')
         folder += u'/';
     return folder;
+}
+
+std::u16string ProgramSession::LoadingPageUrl() const
+{
+    return FileUrl(ProgramFolderText() + std::u16string(kResourceFolderName) + u"/kvelload.html");
 }
 
 }  // namespace corvane

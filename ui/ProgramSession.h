@@ -21,6 +21,8 @@ struct ProgramSession {
 
     // The folder the pages' images resolve against, as text ending with "/".
     std::u16string ProgramFolderText() const;
+    // The file URL of the loading page in res/, the one address the view may open.
+    std::u16string LoadingPageUrl() const;
 };
 
 }  // namespace corvane

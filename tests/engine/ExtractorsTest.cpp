@@ -128,8 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
         MetadataCase{"NoHeadEndGivesNothing", u"<head><title>T</title>", {}, {}},
         MetadataCase{"MultiLineTitleOnOneLine", u"<HEAD>\r\n<title>\n   Hello\n\t  World\n</TITLE></head>",
                      Title(u"Hello World"), {}},
-        MetadataCase{"AngleBracketsEscapedEitherWay", u"<head><title>1<2 &gt; 0 &amp;</title></head>",
-                     Title(u"1&lt;2 &gt; 0 &amp;"), {}},
+        MetadataCase{"TitleCharacterReferencesDecoded",
+                     u"<head><title>Tom &amp; Jerry &#8211; 1<2 &gt; 0 &copy &#10;x&#9;</title></head>",
+                     Title(u"Tom & Jerry \u2013 1<2 > 0 \u00a9  x"), {}},
+        MetadataCase{"DescriptionAndKeywordsDecodedAsAttributes",
+                     u"<head><meta name=\"description\" content=\"Caf&eacute; &amp; more&#10;?a=1&copy=2\">"
+                     u"<meta name=\"keywords\" content=\"&lt;b&gt;, &quot;q&quot;\">"
+                     u"<meta name=\"robots\" content=\"no&amp;index\">"
+                     u"<meta http-equiv=\"refresh\" content=\"0; url=/a?b=1&amp;c=2\"></head>",
+                     Fields({{&PageMetadata::description, u"Caf\u00e9 & more ?a=1&copy=2"},
+                             {&PageMetadata::keywords, u"<b>, \"q\""},
+                             {&PageMetadata::robots, u"no&amp;index"},
+                             {&PageMetadata::metaRefresh, u"0; url=/a?b=1&amp;c=2"}}), {}},
         MetadataCase{"SingleQuotedMetas",
                      u"<head><meta name='description' content='Single quoted'><meta name='keywords' content='a, b'>"
                      u"<meta name='robots' content='noindex'></head>",

@@ -1,5 +1,6 @@
 #include "LiteralExtractors.h"
 
+#include "text/CharacterReferences.h"
 #include "text/TaggedValues.h"
 #include "text/Utf16Text.h"
 
@@ -146,6 +147,14 @@ std::u16string DeclaredCharset(std::u16string_view tag)
     return {};
 }
 
+// Title, description and keywords as a reader sees them: references decoded, line breaks and tabs
+// that they stood for made spaces.
+std::u16string Readable(std::u16string_view written, ReferenceContext context)
+{
+    return Trim(ReplaceInOrder(DecodeCharacterReferences(written, context),
+                               {{u"\r", u" "}, {u"\n", u" "}, {u"\t", u" "}}));
+}
+
 void ReadMetaTag(std::u16string_view tag, std::u16string_view original, PageMetadata& metadata)
 {
     if (const std::size_t at = FindNoCase(tag, u"<meta charset=\""); at != npos) {
@@ -157,9 +166,9 @@ void ReadMetaTag(std::u16string_view tag, std::u16string_view original, PageMeta
         metadata.charset = DeclaredCharset(tag);
     const bool hasContent = Contains(tag, u"content=\"");
     if (Contains(tag, u"name=\"description\"") && hasContent)
-        metadata.description = ContentValue(tag, original);
+        metadata.description = Readable(ContentValue(tag, original), ReferenceContext::Attribute);
     if (Contains(tag, u"name=\"keywords\"") && hasContent)
-        metadata.keywords = ContentValue(tag, original);
+        metadata.keywords = Readable(ContentValue(tag, original), ReferenceContext::Attribute);
     if (Contains(tag, u"name=\"robots\"") && hasContent)
         metadata.robots = ContentValue(tag, original);
     if (Contains(tag, u"http-equiv=\"refresh\"") && hasContent)
@@ -234,8 +243,7 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
         return;
     head = PrepareHead(head);
 
-    metadata.title = ReplaceInOrder(ReadText(head, u"title"),
-                                    {{u"&lt;", u"<"}, {u"&gt;", u">"}, {u"<", u"&lt;"}, {u">", u"&gt;"}});
+    metadata.title = Readable(ReadText(head, u"title"), ReferenceContext::Text);
 
     EmitUrlReferences(head, sink, abort);
 

@@ -1,6 +1,8 @@
+#include "report/FileUrl.h"
 #include "report/PageTemplates.h"
 
 #include "report/EmbeddedTemplates.h"
+#include "text/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ TEST(PageTemplates, HeadBlockGoesWhereverTheHeadPlaceholderStands)
 {
     const std::u16string head = HeadBlock(u"/my programs/corvane/");
     EXPECT_EQ(head.rfind(u"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\">\n", 0), 0u);
-    EXPECT_NE(head.find(u"<base href=\"/my programs/corvane/res/\">"), std::u16string::npos);
+    EXPECT_NE(head.find(u"<base href=\"file:///my%20programs/corvane/res/\">"), std::u16string::npos);
     EXPECT_EQ(head.find(u"#APPDIR#"), std::u16string::npos);
     EXPECT_LT(head.find(u".tab>tbody>tr:first-child>td"), head.find(u".tab>tbody>tr:last-child>td"));
     EXPECT_LT(head.find(u".green {color: #6B8E23;}"), head.find(u"@media print"));
@@ -68,6 +70,18 @@ TEST(PageTemplates, UnknownNumberGivesAnEmptyPage)
     EXPECT_EQ(LoadPageTemplate(999, u"/p/"), u"");
 }
 
+TEST(PageTemplates, TheBaseAddressIsAFileUrlWhateverTheProgramFolderHolds)
+{
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"/opt/corvane/", u"file:///opt/corvane/res/"},
+        {u"/home/me/C# & C++ 100%/?x/", u"file:///home/me/C%23%20%26%20C%2B%2B%20100%25/%3Fx/res/"},
+        {u"/home/m\u00fcller/\"<b>'/", u"file:///home/m%C3%BCller/%22%3Cb%3E%27/res/"},
+    };
+    for (const auto& [folder, base] : cases)
+        EXPECT_NE(HeadBlock(folder).find(u"<base href=\"" + base + u"\">"), std::u16string::npos) << ToUtf8(base);
+    EXPECT_EQ(FileUrl(u"relative dir/"), u"relative%20dir/");
+}
+
 TEST(PageTemplates, EveryBuiltInPageTemplateHasItsMarkersAndHead)
 {
     for (const EmbeddedTemplate& embedded : EmbeddedTemplates()) {
@@ -78,7 +92,7 @@ TEST(PageTemplates, EveryBuiltInPageTemplateHasItsMarkersAndHead)
         EXPECT_FALSE(page.empty());
         EXPECT_EQ(page.find(u"<VARDEL>"), std::u16string::npos);
         if (embedded.number < kLicenceGermanTemplate) {
-            EXPECT_NE(page.find(u"<base href=\"/p/res/\">"), std::u16string::npos);
+            EXPECT_NE(page.find(u"<base href=\"file:///p/res/\">"), std::u16string::npos);
         }
     }
 }

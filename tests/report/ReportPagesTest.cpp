@@ -38,7 +38,7 @@ TEST_F(MainReport, AnEmptyTableGivesAnAllRightRowInEverySectionAndZeroTotals)
     const std::u16string page = Build();
     EXPECT_FALSE(HasPlaceholder(page));
     EXPECT_TRUE(page.starts_with(u"<!DOCTYPE html>\n<html oncontextmenu=\"return false\">\n<head><meta "));
-    EXPECT_TRUE(Contains(page, u"<base href=\"/opt/corvane/res/\">"));
+    EXPECT_TRUE(Contains(page, u"<base href=\"file:///opt/corvane/res/\">"));
     EXPECT_TRUE(page.ends_with(u"</body>\n</html>"));
     for (const int text : {413, 417, 418, 434, 437, 440, 443, 446, 449, 456, 459, 462, 465, 469})
         EXPECT_TRUE(Contains(page, u"<tr><td><img src=\"ok.png\"></td><td>" + T(text) + u"</td></tr>\n")) << text;
@@ -60,7 +60,7 @@ TEST_F(MainReport, HeaderAndSectionTitlesCarryTheWebsiteAndTheLimits)
         u"<a href=\"http://corvane.invalid/closereport\">" + T(12)
             + u"</a> &gt; A&nbsp;&lt;b&gt;&nbsp;&amp;&nbsp;&quot;c&quot;</h1>"));
     EXPECT_TRUE(Contains(page,
-        u"<p><a href=\"http://s/?a=1&b=2\">http://s/?a=1&b=2</a><br>" + T(403) + u" 01/02/2024&nbsp;10:00:00</p>"));
+        u"<p><a href=\"http://s/?a=1&b=2\">http://s/?a=1&amp;b=2</a><br>" + T(403) + u" 01/02/2024&nbsp;10:00:00</p>"));
     EXPECT_TRUE(Contains(page, u"\">" + T(457) + u" [60]</a>"));
     EXPECT_TRUE(Contains(page, u"\">" + T(460) + u" [160]</a>"));
     EXPECT_TRUE(Contains(page, u"\">" + T(463) + u" [-1]</a>"));

@@ -1,4 +1,7 @@
 #include "report/ReportRows.h"
+
+#include "report/CommandUrls.h"
+#include "report/PageTemplates.h"
 #include "report/ReportSummary.h"
 
 #include "ReportTestSupport.h"
@@ -102,7 +105,45 @@ TEST_F(ReportRows, HrefsKeepCanonicalUrisAndPercentEscapeWhatWouldEndTheAttribut
         {u"", u""},
     };
     for (const auto& [uri, href] : cases)
-        EXPECT_EQ(HrefText(uri), href) << ToUtf8(uri);
+        EXPECT_EQ(PageLink(uri), u"<a href=\"" + href + u"\">" + EscapeHtml(uri) + u"</a>") << ToUtf8(uri);
+}
+
+TEST_F(ReportRows, AddressesAtTheCommandHostAreShownAsTextNeverAsLinks)
+{
+    const std::u16string commandHost[] = {
+        u"http://corvane.invalid/editskipexternal",
+        u"HTTP://CORVANE.INVALID/autoupdate",
+        u"https://corvane.invalid/",
+        u"http://corvane.invalid:80/language",
+        u"http://user:pw@corvane.invalid/language",
+        u"http://corvane%2Einvalid/language",
+        u"http:\\\\corvane.invalid\\autoupdate",
+        u"http:corvane.invalid/autoupdate",
+        u" http://corva\tne.invalid./autoupdate",
+        u"http://corvane\u3002invalid/autoupdate",
+        u"http://corvane.invalid",
+        u"http://corvane.invalid?x",
+    };
+    for (const std::u16string& uri : commandHost) {
+        EXPECT_TRUE(PointsAtCommandHost(uri)) << ToUtf8(uri);
+        EXPECT_EQ(PageLink(uri), EscapeHtml(uri)) << ToUtf8(uri);
+    }
+    const std::u16string elsewhere[] = {
+        u"https://evil.example/?next=http://corvane.invalid/autoupdate",
+        u"http://corvane.invalid.evil.example/autoupdate",
+        u"http://evil.example/corvane.invalid/autoupdate",
+        u"http://notcorvane.invalid/",
+        u"/corvane.invalid/relative",
+        u"corvane.invalid",
+        u"",
+    };
+    for (const std::u16string& uri : elsewhere)
+        EXPECT_FALSE(PointsAtCommandHost(uri)) << ToUtf8(uri);
+
+    std::u16string rows;
+    AppendAnchorRow(rows, u"#a", u"http://s/page", u"http://corvane.invalid/autoupdate");
+    EXPECT_EQ(rows, u"<tr><td class=\"red\">#a</td><td><a href=\"http://s/page\">http://s/page</a><br>"
+                    + T(427) + u" http://corvane.invalid/autoupdate</td></tr>");
 }
 
 TEST_F(ReportRows, FullRowsShowTheUnknownMarkForStatusAndSizeZero)

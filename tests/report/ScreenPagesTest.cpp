@@ -243,7 +243,7 @@ TEST_F(ScreenPagesTest, ListPagesShowUrisAndDatesAsTextAndKeepCanonicalLinkTarge
         const ScreenPage page = build(paths_, list_, current_);
         EXPECT_TRUE(Contains(page.html, u"URI: <a href=\"" + canonical +
                                             u"\">http://a.example/a%20b%22c%3Cd%3E?x=1&amp;y='2'</a>"));
-        EXPECT_TRUE(Contains(page.html, u"URI: <a href=\"http://evil.example/%22%3E%3Cimg src=x%3E\">"
+        EXPECT_TRUE(Contains(page.html, u"URI: <a href=\"http://evil.example/%22%3E%3Cimg%20src=x%3E\">"
                                         u"http://evil.example/&quot;&gt;&lt;img&nbsp;src=x&gt;</a><br>[117] "
                                         u"&lt;script&gt;x&lt;/script&gt;</td>"));
         EXPECT_EQ(page.html.find(u"<img src=x"), std::u16string::npos);

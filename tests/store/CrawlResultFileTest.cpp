@@ -113,9 +113,31 @@ TEST(CrawlResultLine, ALineFeedInAValueCannotSplitTheLine)
     EXPECT_EQ(line.find(u'\n'), std::u16string::npos);
     CrawlResultLineParser parser;
     const auto loaded = parser.Parse(line);
-    EXPECT_EQ(loaded->title, u"two lines");
+    EXPECT_EQ(loaded->title, u"two\nlines");
     EXPECT_EQ(loaded->anchors, (TextList{u"#a b||LF||1"}));
     EXPECT_EQ(loaded->depth, 3);
+}
+
+TEST(CrawlResultLine, ReadableTextsAreStoredAsHtmlTextAndReadBackAsTheyWere)
+{
+    PageRecord r = *InternalPage();
+    r.title = u"Tom & Jerry \u2013 </TIT> &amp;\r";
+    r.description = u"a < b > c";
+    r.keywords = u"&copy";
+    const std::u16string line = CrawlResultLine(r);
+    EXPECT_NE(line.find(u"<TIT>Tom &amp; Jerry \u2013 &lt;/TIT&gt; &amp;amp;&#13;</TIT>"), std::u16string::npos);
+    EXPECT_NE(line.find(u"<DSC>a &lt; b &gt; c</DSC><KYW>&amp;copy</KYW>"), std::u16string::npos);
+    CrawlResultLineParser parser;
+    const auto loaded = parser.Parse(line);
+    EXPECT_EQ(loaded->title, r.title);
+    EXPECT_EQ(loaded->description, r.description);
+    EXPECT_EQ(loaded->keywords, r.keywords);
+    EXPECT_EQ(loaded->canonical, r.canonical);
+
+    // Files written before titles were decoded hold them as the page wrote them.
+    const auto old = parser.Parse(u"<URI>u</URI><TIT>Tom &amp; Jerry &#8211; 1 &lt; 2</TIT><DSC>Caf&eacute;</DSC>");
+    EXPECT_EQ(old->title, u"Tom & Jerry \u2013 1 < 2");
+    EXPECT_EQ(old->description, u"Caf\u00e9");
 }
 
 TEST(CrawlResultLine, TheParserAgreesWithTheLiteralReaders)
@@ -129,6 +151,7 @@ TEST(CrawlResultLine, TheParserAgreesWithTheLiteralReaders)
         u"<TIT><DSC>inside</DSC></TIT><DSC>real</DSC><lin><NUM>1</NUM><ID0>5</ID0></LIN><Lou><num>1</num></LOU>",
         u"<ANC><NUM>3</NUM><ID0>a</ID0><ID2>c</ID2></ANC><ERR>-1</ERR><SIZ>-9223372036854775808</SIZ><ISE>0</ISE>",
         u"junk without tags",
+        u"<TIT>a &amp; b &lt;c&gt; &#10;</TIT><KYW>&copy &copy=</KYW><DSC>&#x1F600;</DSC>",
     };
     for (const std::u16string& line : lines) {
         SCOPED_TRACE(ToUtf8(line));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/PageRecord.h"
+#include "text/CharacterReferences.h"
 #include "text/TaggedValues.h"
 
 #include <string_view>
@@ -25,11 +26,11 @@ inline PageRecord LiteralRecordFromLine(std::u16string_view line)
     ReadIntList(line, u"LIN", r.linksIn);
     ReadIntList(line, u"LOU", r.linksOut);
     ReadTextList(line, u"ANC", r.anchors);
-    r.title = ReadText(line, u"TIT");
+    r.title = DecodeCharacterReferences(ReadText(line, u"TIT"), ReferenceContext::Text);
     r.charset = ReadText(line, u"CHR");
     r.depth = ReadInt(line, u"DEP");
-    r.description = ReadText(line, u"DSC");
-    r.keywords = ReadText(line, u"KYW");
+    r.description = DecodeCharacterReferences(ReadText(line, u"DSC"), ReferenceContext::Text);
+    r.keywords = DecodeCharacterReferences(ReadText(line, u"KYW"), ReferenceContext::Text);
     r.metaRefresh = ReadText(line, u"MRD");
     r.robots = ReadText(line, u"ROB");
     r.canonical = ReadText(line, u"CAN");

@@ -101,7 +101,13 @@ TEST_F(CommandDispatcherTest, OnlyTheLoadingPageMayOpenAndOtherAddressesGoToTheD
     };
     const std::vector<Case> cases = {
         {u"file:///opt/corvane/res/kvelload.html", NavigationVerdict::Allow, {}},
-        {CommandUrl(u"closedetails?x=kvelload.html"), NavigationVerdict::Allow, {}},
+        {u"https://evil.example/kvelload.html", NavigationVerdict::Cancel, {"open https://evil.example/kvelload.html"}},
+        {u"file:///tmp/res/kvelload.html", NavigationVerdict::Cancel, {"open file:///tmp/res/kvelload.html"}},
+        {u"https://evil.example/?next=http://corvane.invalid/autoupdate", NavigationVerdict::Cancel,
+         {"open https://evil.example/?next=http://corvane.invalid/autoupdate"}},
+        {u"http://corvane.invalid.evil.example/editskipexternal", NavigationVerdict::Cancel,
+         {"open http://corvane.invalid.evil.example/editskipexternal"}},
+        {u" http://corvane.invalid/autoupdate", NavigationVerdict::Cancel, {"open  http://corvane.invalid/autoupdate"}},
         {u"https://example.org/page?a=1", NavigationVerdict::Cancel, {"open https://example.org/page?a=1"}},
         {u"http://corvane.invalid/EDITTHREADS", NavigationVerdict::Cancel, {"open http://corvane.invalid/EDITTHREADS"}},
         {u"http://elsewhere.invalid/closedetails", NavigationVerdict::Cancel,
