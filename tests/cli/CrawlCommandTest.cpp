@@ -59,7 +59,7 @@ TEST(CrawlCommand, ListFlagsGivenOnEveryRunAddTheirEntryOnce)
     site.Add("/", {200, "text/plain", "", ""});
     TempWorkspace workspace;
     const std::vector<std::string> flags = {"--include", site.Url("/"), "--exclude", "/blog", "--blacklist", "ads"};
-    for (const std::string& spelling : {"/blog", "/BLOG", " /blog "}) {
+    for (const std::string spelling : {"/blog", "/BLOG", " /blog "}) {
         std::vector<std::string> words = {"crawl", site.Url("/"), "--quiet"};
         words.insert(words.end(), flags.begin(), flags.end());
         words.insert(words.end(), {"--exclude", spelling});
