@@ -128,7 +128,7 @@ EOF
         while read -r screen; do
             files+=("$screen")
             targets+=("$output/$language")
-        done < <("$build/bench/screen_pages" "$workspace" "$build/cli" "$scratch/$language" $language)
+        done < <("$build/bench/screen_pages" "$workspace" "$(realpath "$build/cli")" "$scratch/$language" $language)
     done
 fi
 
