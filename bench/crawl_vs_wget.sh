@@ -6,19 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 pages="${1:-10000}"
 runs="${2:-3}"
-kit="$(cd "${CORVANE_BENCH_KIT:-../shared/bench}" && pwd)"
-data="${CORVANE_BENCH_DATA:-/tmp/corvane-bench-data}/s$pages"
-out="bench/results"
-mkdir -p "$out"
-
-scripts/deps.sh bench
-scripts/build.sh >/dev/null
-corvane="$PWD/build/cli/corvane"
-
-[ -f "$data/planted.json" ] || python3 "$kit/gen_site.py" "$pages" "$data" >/dev/null
-"$kit/stop.sh" >/dev/null 2>&1 || true
-"$kit/serve.sh" "$data" >/dev/null
-trap '"$kit/stop.sh" >/dev/null 2>&1 || true' EXIT
+. bench/bench_site.sh
 
 start="http://127.0.0.1:18080/"
 wget_cmd="cd \$(mktemp -d) && wget --spider -r -q -o /dev/null $start; true"

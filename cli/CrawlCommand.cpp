@@ -9,6 +9,7 @@
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
 #include "store/ProjectFile.h"
+#include "model/LinkVerdict.h"
 #include "text/Utf16Text.h"
 #include "ui/FetchFailureTexts.h"
 #include "ui/WebsiteUri.h"
@@ -27,6 +28,13 @@ namespace {
 std::atomic<bool> gInterrupted{false};
 
 extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+
+// A language text, in English where no language file set it.
+std::u16string TextOr(int number, std::u16string_view english)
+{
+    const std::u16string& text = LanguageText(number);
+    return text.empty() ? std::u16string(english) : text;
+}
 
 bool ReadNumber(Arguments& args, const std::string& flag, const SettingRange& range, std::int32_t& field,
                 std::ostream& err)
@@ -56,21 +64,29 @@ bool ReadListEntry(Arguments& args, const std::string& flag, std::vector<std::u1
 
 }  // namespace
 
-bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, CrawlOutcomeFlags& outcome, std::ostream& err)
+CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::ostream& err)
 {
-    bool progress = true;
+    CrawlRunOptions options;
     while (!args.Empty()) {
         if (args.TakeFlag("--quiet")) {
-            progress = false;
-        } else if (TakeOutputRequest(args, outcome.outputs)) {
+            options.progress = false;
+        } else if (args.TakeFlag("--strict")) {
+            options.strict = true;
+        } else if (TakeOutputRequest(args, options.outputs)) {
         } else if (const auto failOn = args.TakeOption("--fail-on")) {
             if (*failOn != "new" && *failOn != "any")
                 throw CommandError{"option --fail-on needs new or any, not '" + *failOn + "'"};
-            outcome.failOnNew = *failOn == "new";
+            options.failOnNew = *failOn == "new";
         } else if (args.TakeFlag("--check-external")) {
             settings.SKIPEXTERNAL = false;
         } else if (args.TakeFlag("--http-and-https")) {
             settings.HTTPANDS = true;
+        } else if (args.TakeFlag("--robots")) {
+            settings.ROBOTS = true;
+        } else if (args.TakeFlag("--backoff")) {
+            settings.BACKOFF = true;
+        } else if (args.TakeFlag("--recheck")) {
+            settings.RECHECK = true;
         } else if (const auto agent = args.TakeOption("--user-agent")) {
             if (agent->empty())
                 throw CommandError{"option --user-agent needs N, M, GB, GBM or a text"};
@@ -81,15 +97,17 @@ bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, CrawlOutcomeFlag
         } else if (!(ReadNumber(args, "--threads", kThreadsRange, settings.THREADS, err) ||
                      ReadNumber(args, "--timeout", kTimeoutRange, settings.TIMEOUT, err) ||
                      ReadNumber(args, "--retries", kMaxRetriesRange, settings.MAXRETRIES, err) ||
-                     ReadNumber(args, "--max-depth", kMaxDepthRange, settings.MAXDEPTH, err))) {
+                     ReadNumber(args, "--max-depth", kMaxDepthRange, settings.MAXDEPTH, err) ||
+                     ReadNumber(args, "--rate", kRateRange, settings.RATE, err) ||
+                     ReadNumber(args, "--host-connections", kHostConnectionsRange, settings.HOSTCONNECTIONS, err))) {
             args.RejectNext("crawl");
         }
     }
-    return progress;
+    return options;
 }
 
-int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlController::CompletionHook& onComplete,
-             std::ostream& out, std::ostream& err)
+int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
+             const CrawlController::CompletionHook& onComplete, std::ostream& out, std::ostream& err)
 {
     gInterrupted.store(false);
     struct sigaction action {};
@@ -99,7 +117,7 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
 
-    ProgressPrinter printer(err, progress);
+    ProgressPrinter printer(err, options.progress);
     CrawlController controller(settings, &printer, onComplete);
     controller.SetFailureTexts(FetchFailureTextsFromLanguage());
     controller.Start();
@@ -117,17 +135,20 @@ int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlControll
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
 
-    PrintStatistics(out, controller.Snapshot().statistics);
+    std::int64_t unverified = 0;
+    bool failed = false;
+    for (const PageRecord& record : controller.Table()) {
+        unverified += VerdictOf(record) == LinkVerdict::Unverified;
+        failed |= FailsTheCrawl(record, options.strict);
+    }
+    const CrawlSnapshot snapshot = controller.Snapshot();
+    PrintStatistics(out, snapshot.statistics,
+                    {{TextOr(958, u"Unverified links"), unverified}, {TextOr(961, u"Throttled answers"), snapshot.throttled}});
     if (controller.State() != CrawlState::Complete) {
         err << "corvane: crawl stopped before completion; nothing was saved\n";
         return kInterruptedExitCode;
     }
-    for (const PageRecord& record : controller.Table()) {
-        // A URI that never answered (refused, reset, timed out) is as broken as one that answered 4xx.
-        if (FailsTheCrawl(record))
-            return 1;
-    }
-    return 0;
+    return failed ? 1 : 0;
 }
 
 namespace {
@@ -167,8 +188,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         }
     }
     // Flags are read before a new website gets its file, so that a mistake leaves nothing behind.
-    CrawlOutcomeFlags outcome;
-    const bool progress = ReadCrawlFlags(args, settings, outcome, context.err);
+    const CrawlRunOptions options = ReadCrawlFlags(args, settings, context.err);
     if (settings.projectFilePath.empty()) {
         WebsiteSettings created;
         if (!CreateNew(created, workspace))
@@ -187,9 +207,9 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     // Taken while the crawl thread still owns the table; printed after the main report's path.
     std::ostringstream detailReports;
     FindingsReport findings;
-    bool newErrorStatus = false;
+    bool newFailure = false;
     int code = RunCrawl(
-        settings, progress,
+        settings, options,
         [&](PageTable& table) {
             // A `set` or `delete` of the meantime is either done before the crawl's date is written or waits.
             // On the crawl thread nothing may throw: without the lock the completion still runs.
@@ -198,13 +218,13 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
             completion = CompleteCrawl(table, settings, german, programFolder);
             if (completion.reported)
                 PrintDetailReports(detailReports, table, settings);
-            if (!outcome.outputs.empty())
+            if (!options.outputs.empty())
                 findings = BuildFindings(table, settings);
-            if (outcome.failOnNew) {
+            if (options.failOnNew) {
                 // Without a previous result (a first crawl) every error status is new.
                 PageTable previous;
                 LoadPreviousCrawlResult(settings, previous);
-                newErrorStatus = HasNewErrorStatus(previous, table);
+                newFailure = HasNewFailure(previous, table, options.strict);
             }
         },
         context.out, context.err);
@@ -212,8 +232,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         return code;
     if (completion.websiteDeleted)
         throw CommandError{"the website was deleted during its crawl; its crawl result and reports were not saved"};
-    if (outcome.failOnNew)
-        code = newErrorStatus ? 1 : 0;
+    if (options.failOnNew)
+        code = newFailure ? 1 : 0;
     if (!completion.saved)
         throw CommandError{"cannot write the crawl result file " +
                            ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult))};
@@ -223,7 +243,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n'
                 << detailReports.str();
-    WriteOutputs(outcome.outputs, findings, context.out);
+    WriteOutputs(options.outputs, findings, context.out);
     return code;
 }
 

@@ -13,20 +13,23 @@ namespace corvane::cli {
 
 inline constexpr int kInterruptedExitCode = 130;
 
-// What a crawl writes and answers besides its own files: --output requests and --fail-on new.
-struct CrawlOutcomeFlags {
+// What the crawl flags ask of this run beyond the settings: progress, --strict, --output and --fail-on.
+struct CrawlRunOptions {
+    bool progress = true;  // no --quiet
+    bool strict = false;   // --strict: unverified links count as failures
     std::vector<OutputRequest> outputs;
-    bool failOnNew = false;  // exit code 1 only for URIs that answer 400 or more and did not before
+    bool failOnNew = false;  // exit code 1 only for URIs that fail and did not before
 };
 
-// Reads the crawl flags into `settings` (numbers are brought into their setting ranges) and `outcome`.
-// Returns whether progress output is wanted (no --quiet).
-bool ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, CrawlOutcomeFlags& outcome, std::ostream& err);
+// Reads the crawl flags into `settings` (numbers are brought into their setting ranges).
+CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::ostream& err);
 
-// Runs the crawl to its end. Exit code: 0 when no record has a status of 400 or more, 1 when some
-// do, kInterruptedExitCode when interrupted (nothing is saved then).
-int RunCrawl(const WebsiteSettings& settings, bool progress, const CrawlController::CompletionHook& onComplete,
-             std::ostream& out, std::ostream& err);
+// Runs the crawl to its end and prints the statistics with the counts of unverified links and throttled
+// answers. Exit code: 0 when no record has a status of 400 or more, 1 when some do,
+// kInterruptedExitCode when interrupted (nothing is saved then). Unverified links (external servers
+// that would not answer a robot) count only with `strict`; robots.txt exclusions never do.
+int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
+             const CrawlController::CompletionHook& onComplete, std::ostream& out, std::ostream& err);
 
 // `crawl START-URI|N [flags]`: crawls website N, or the website of the workspace with that start URI
 // (created when there is none); the flags change and save its settings; a completed crawl is analysed,

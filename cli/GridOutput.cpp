@@ -1,5 +1,6 @@
 #include "cli/GridOutput.h"
 
+#include "model/LinkVerdict.h"
 #include "text/Utf16Text.h"
 
 #include <cstdio>
@@ -216,6 +217,8 @@ std::string GridJsonText(const std::vector<const PageRecord*>& rows)
         object.Text("metaRefresh", page.metaRefresh);
         object.Text("robots", page.robots);
         object.Text("canonical", page.canonical);
+        object.Text("verdict", FromUtf8(VerdictName(VerdictOf(page))));
+        object.Bool("rechecked", (page.notes & kNoteRechecked) != 0);
     }
     out += rows.empty() ? "]\n" : "\n]\n";
     return out;

@@ -57,6 +57,18 @@ bool TakeSearch(Arguments& args, GridSearchTexts& search)
     return false;
 }
 
+constexpr std::array<LinkVerdict, 5> kVerdictsByName { LinkVerdict::Ok, LinkVerdict::Redirect, LinkVerdict::Broken,
+    LinkVerdict::Unverified, LinkVerdict::Excluded };
+
+LinkVerdict ParseVerdict(const std::string& value)
+{
+    for (const LinkVerdict verdict : kVerdictsByName) {
+        if (value == VerdictName(verdict))
+            return verdict;
+    }
+    throw CommandError { "option --verdict needs ok, redirect, broken, unverified or excluded, not '" + value + "'" };
+}
+
 GridSortState ParseSort(const std::string& value)
 {
     const std::size_t colon = value.find(':');
@@ -94,6 +106,9 @@ GridTexts CommandLineGridTexts()
     SetIfEmpty(texts.titleSearchLabel, u"Title:");
     SetIfEmpty(texts.descriptionSearchLabel, u"Description:");
     SetIfEmpty(texts.keywordsSearchLabel, u"Keywords:");
+    for (const LinkVerdict verdict : kVerdictsByName)
+        SetIfEmpty(texts.verdicts[static_cast<std::size_t>(verdict)], FromUtf8(VerdictName(verdict)));
+    SetIfEmpty(texts.recheckedNote, u"re-checked");
     return texts;
 }
 
@@ -118,6 +133,10 @@ bool GridRowOptions::Take(Arguments& args)
         sort = ParseSort(*value);
         return true;
     }
+    if (const std::optional<std::string> value = args.TakeOption("--verdict")) {
+        filter.verdict = ParseVerdict(*value);
+        return true;
+    }
     return false;
 }
 
@@ -135,6 +154,7 @@ CommandLineGrid::CommandLineGrid(
         model_->SetToggle(toggle, options.filter.IsOn(toggle));
     }
     model_->SetSearchTexts(options.filter.search);
+    model_->SetVerdictFilter(options.filter.verdict);
     model_->SetLinksView(options.links);
     GridRowSet rows = BuildGridRows(table_, model_->Query());
     if (!rows.viewFound)

@@ -108,18 +108,20 @@ void ProgressPrinter::Finish()
         err_ << '\n' << std::flush;
 }
 
-void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics)
+void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics, const std::vector<StatisticsRow>& moreRows)
 {
+    std::vector<StatisticsRow> rows;
+    const auto values = statistics.Rows();
+    for (int row = 0; row < kStatisticsRowCount; ++row)
+        rows.push_back({std::u16string(Label(row)), values[static_cast<std::size_t>(row)]});
+    rows.insert(rows.end(), moreRows.begin(), moreRows.end());
     // Padded by characters, not bytes, so labels with umlauts line up too.
     std::size_t width = 0;
-    for (int row = 0; row < kStatisticsRowCount; ++row)
-        width = std::max(width, Label(row).size());
-    const auto values = statistics.Rows();
-    for (int row = 0; row < kStatisticsRowCount; ++row) {
-        const std::u16string_view label = Label(row);
-        out << ToUtf8(label) << std::string(width - label.size(), ' ') << std::setw(16)
-            << Grouped(values[static_cast<std::size_t>(row)]) << '\n';
-    }
+    for (const StatisticsRow& row : rows)
+        width = std::max(width, row.label.size());
+    for (const StatisticsRow& row : rows)
+        out << ToUtf8(row.label) << std::string(width - row.label.size(), ' ') << std::setw(16) << Grouped(row.value)
+            << '\n';
 }
 
 }  // namespace corvane::cli

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <iosfwd>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace corvane::cli {
 
@@ -38,8 +40,14 @@ private:
     std::size_t lineWidth_ = 0;
 };
 
+// A count printed after the statistics, in the same columns.
+struct StatisticsRow {
+    std::u16string label;
+    std::int64_t value = 0;
+};
+
 // The 17 statistics as a two-column table, labelled as the crawl window labels them (the loaded language
-// texts), in English where no language file set a label.
-void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics);
+// texts), in English where no language file set a label; then `moreRows`.
+void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics, const std::vector<StatisticsRow>& moreRows = {});
 
 }  // namespace corvane::cli

@@ -50,6 +50,11 @@ const std::vector<SettingKey>& SettingKeys()
         Number("MAXKEYWORDS", &S::MAXKEYWORDS, kMaxKeywordsRange),
         Number("REPORTSMAXL", &S::REPORTSMAXL, std::nullopt),
         Text("USERAGENT", &S::USERAGENT),
+        Number("RATE", &S::RATE, kRateRange),
+        Number("HOSTCONNECTIONS", &S::HOSTCONNECTIONS, kHostConnectionsRange),
+        Flag("ROBOTS", &S::ROBOTS),
+        Flag("BACKOFF", &S::BACKOFF),
+        Flag("RECHECK", &S::RECHECK),
         Text("LAST", &S::LAST, SettingKind::ReadOnly),
     };
     return keys;

@@ -1,5 +1,7 @@
 #include "report/FindingsDiff.h"
 
+#include "model/LinkVerdict.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -102,18 +104,20 @@ bool IsEmptyDiff(const FindingsReport& diff)
            });
 }
 
-bool FailsTheCrawl(const PageRecord& page)
+bool FailsTheCrawl(const PageRecord& page, bool strict)
 {
-    return page.statusCode >= 400 || (page.statusCode == 0 && page.errorCount > 0);
+    // Broken covers every error status and an internal URI that never answered (refused, reset, time-out).
+    const LinkVerdict verdict = VerdictOf(page);
+    return verdict == LinkVerdict::Broken || (strict && verdict == LinkVerdict::Unverified);
 }
 
-bool HasNewErrorStatus(const PageTable& previous, const PageTable& current)
+bool HasNewFailure(const PageTable& previous, const PageTable& current, bool strict)
 {
     for (const PageRecord& page : current) {
-        if (!FailsTheCrawl(page))
+        if (!FailsTheCrawl(page, strict))
             continue;
         const PageRecord* before = previous.Find(page.uri);
-        if (!before || !FailsTheCrawl(*before))
+        if (!before || !FailsTheCrawl(*before, strict))
             return true;
     }
     return false;

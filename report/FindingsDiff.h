@@ -17,10 +17,11 @@ FindingsReport DiffCrawls(PageTable& previous, PageTable& current, const Website
 // Nothing new, nothing fixed, no page changes: the answer for two crawls of an unchanged site.
 bool IsEmptyDiff(const FindingsReport& diff);
 
-// A page that makes a crawl fail: it answered 400 or more, or never answered (refused, reset, timed out).
-bool FailsTheCrawl(const PageRecord& page);
+// A page that makes a crawl fail: its verdict is broken (400 or more, or an internal URI that never
+// answered), or unverified when `strict`. Pages excluded by robots.txt never fail it.
+bool FailsTheCrawl(const PageRecord& page, bool strict);
 
 // A URI of `current` fails the crawl and did not fail it in `previous` (or was not there).
-bool HasNewErrorStatus(const PageTable& previous, const PageTable& current);
+bool HasNewFailure(const PageTable& previous, const PageTable& current, bool strict);
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "report/MainReport.h"
 
+#include "model/LinkVerdict.h"
 #include "report/PageChecks.h"
 #include "report/PageTemplates.h"
 #include "report/ReportRows.h"
@@ -24,6 +25,7 @@ enum class RowKind {
     Length,  // one text of the page with its length
     CharsetPair,  // charset and content type
     MissingAnchor,  // the fragment that the page lacks
+    Unverified,  // status of an external page that would not answer a robot
 };
 
 struct Label {
@@ -79,6 +81,9 @@ const std::vector<Section>& Sections()
             RowKind::Length, &PageRecord::description, &WebsiteSettings::MAXDESC, 462},
         {{{u"#LONGKEYWORDS#", 463}, {u"#LONGKEYWORDS2#", 464}}, u"#REPORTLONGKEYWORDS#", PageCheck::LongKeywords,
             RowKind::Length, &PageRecord::keywords, &WebsiteSettings::MAXKEYWORDS, 465},
+        // Beyond the original checks: links that could not be verified, after every other section.
+        {{{u"#UNVERIFIED#", 958}, {u"#UNVERIFIED2#", 959}}, u"#REPORTUNVERIFIED#", std::nullopt, RowKind::Unverified,
+            nullptr, nullptr, 962},
     };
     return sections;
 }
@@ -91,7 +96,12 @@ RowColour StatusColour(PageCheck check, const PageRecord& page)
 std::u16string SectionRows(const Section& section, PageTable& table, const WebsiteSettings& website)
 {
     std::u16string rows;
-    if (section.kind == RowKind::MissingAnchor) {
+    if (section.kind == RowKind::Unverified) {
+        for (const PageRecord& page : table) {
+            if (VerdictOf(page) == LinkVerdict::Unverified)
+                AppendStatusRow(rows, RowColour::Plain, page);
+        }
+    } else if (section.kind == RowKind::MissingAnchor) {
         const std::vector<MissingAnchor> anchors = ListMissingAnchors(table);
         rows.reserve(anchors.size() * 160);
         for (const MissingAnchor& anchor : anchors)
@@ -105,7 +115,8 @@ std::u16string SectionRows(const Section& section, PageTable& table, const Websi
             case RowKind::Text: AppendTextRow(rows, page->*section.field, page->uri); break;
             case RowKind::Length: AppendLengthRow(rows, page->*section.field, page->uri); break;
             case RowKind::CharsetPair: AppendTwoTextRow(rows, page->charset, page->contentType, page->uri); break;
-            case RowKind::MissingAnchor: break;
+            case RowKind::MissingAnchor:
+            case RowKind::Unverified: break;
             }
         }
     }

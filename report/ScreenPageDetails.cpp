@@ -94,6 +94,11 @@ ScreenPage BuildWebsiteDetailsPage(const ApplicationPaths& paths, std::u16string
     FillSettingRow(page, u"MAXTITLE", 268, NumberAndHint(website.MAXTITLE, 269), 270);
     FillSettingRow(page, u"MAXDESC", 271, NumberAndHint(website.MAXDESC, 272), 273);
     FillSettingRow(page, u"MAXKEYWORDS", 274, NumberAndHint(website.MAXKEYWORDS, 275), 276);
+    FillSettingRow(page, u"RATE", 930, NumberAndHint(website.RATE, 932), 931);
+    FillSettingRow(page, u"HOSTCONNECTIONS", 933, NumberAndHint(website.HOSTCONNECTIONS, 935), 934);
+    FillSettingRow(page, u"ROBOTS", 936, LanguageText(website.ROBOTS ? 937 : 940), 941);
+    FillSettingRow(page, u"BACKOFF", 944, LanguageText(website.BACKOFF ? 945 : 946), 947);
+    FillSettingRow(page, u"RECHECK", 948, LanguageText(website.RECHECK ? 949 : 950), 951);
     return {std::move(page), PageButtons{.websiteList = true, .about = true, .reportList = true}};
 }
 

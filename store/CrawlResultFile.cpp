@@ -139,6 +139,9 @@ void AppendLine(std::u16string& out, const PageRecord& record)
     AppendText(out, u"MRD", record.metaRefresh);
     AppendText(out, u"ROB", record.robots);
     AppendText(out, u"CAN", record.canonical);
+    // Written only when there is something to say, so that a plain crawl's file stays as it was.
+    if (record.notes != 0)
+        AppendInt(out, u"NTS", record.notes);
 }
 
 void AppendAsUtf16Le(std::string& bytes, std::u16string_view text)
@@ -158,7 +161,7 @@ void AppendAsUtf16Le(std::string& bytes, std::u16string_view text)
 
 // Tags of a line as the readers take them: texts without regard to case, numbers letter for letter.
 enum Field { kId, kIse, kUri, kSin, kStx, kCon, kMd5, kSiz, kErr, kLin, kLou, kAnc, kTit, kChr, kDep, kDsc, kKyw,
-             kMrd, kRob, kCan };
+             kMrd, kRob, kCan, kNts };
 
 const std::vector<LineTag>& LineTags()
 {
@@ -167,6 +170,7 @@ const std::vector<LineTag>& LineTags()
         {u"CON", true},  {u"MD5", true},  {u"SIZ", false}, {u"ERR", false}, {u"LIN", true},
         {u"LOU", true},  {u"ANC", true},  {u"TIT", true},  {u"CHR", true},  {u"DEP", false},
         {u"DSC", true},  {u"KYW", true},  {u"MRD", true},  {u"ROB", true},  {u"CAN", true},
+        {u"NTS", false},
     };
     return tags;
 }
@@ -244,6 +248,7 @@ std::unique_ptr<PageRecord> CrawlResultLineParser::Parse(std::u16string_view lin
     record->metaRefresh = tags.Value(kMrd);
     record->robots = tags.Value(kRob);
     record->canonical = tags.Value(kCan);
+    record->notes = static_cast<std::uint8_t>(ParseInt32(tags.Value(kNts)) & 0xFF);
     return record;
 }
 

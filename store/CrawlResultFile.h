@@ -17,7 +17,8 @@ namespace corvane {
 
 // The line of one record without its line end: ID, then ISE (value 1) for an external record or ISEXT
 // (value 0) for an internal one, URI, SIN, STX, CON, MD5, SIZ, ERR, the lists LIN and LOU, the text list
-// ANC (empty entries left out), TIT, CHR, DEP, DSC, KYW, MRD, ROB, CAN. Values are written as they are,
+// ANC (empty entries left out), TIT, CHR, DEP, DSC, KYW, MRD, ROB, CAN, and NTS (the
+// record's notes) only when it has any. Values are written as they are,
 // except that a line feed in a text becomes a space, so that no value can split its line.
 std::u16string CrawlResultLine(const PageRecord& record);
 

@@ -129,6 +129,11 @@ bool Load(WebsiteSettings& settings, std::u16string_view path)
     settings.MAXKEYWORDS = profile.GetInt(section, u"MAXKEYWORDS", 255);
     settings.TIMEOUT = profile.GetInt(section, u"TIMEOUT", 5);
     settings.USERAGENT = ReadTrimmed(profile, u"USERAGENT", u"N");
+    settings.RATE = profile.GetInt(kCrawlSection, u"RATE", 0);
+    settings.HOSTCONNECTIONS = profile.GetInt(kCrawlSection, u"HOSTCONNECTIONS", 0);
+    settings.ROBOTS = profile.GetInt(kCrawlSection, u"ROBOTS", 0) == 1;
+    settings.BACKOFF = profile.GetInt(kCrawlSection, u"BACKOFF", 0) == 1;
+    settings.RECHECK = profile.GetInt(kCrawlSection, u"RECHECK", 0) == 1;
     return read;
 }
 
@@ -162,6 +167,11 @@ bool Save(const WebsiteSettings& settings)
     profile.SetText(section, u"BLACKLIST", TagTextList(u"BLCK", settings.BLACKLIST));
     profile.SetInt(section, u"TIMEOUT", settings.TIMEOUT);
     profile.SetText(section, u"USERAGENT", settings.USERAGENT);
+    profile.SetInt(kCrawlSection, u"RATE", settings.RATE);
+    profile.SetInt(kCrawlSection, u"HOSTCONNECTIONS", settings.HOSTCONNECTIONS);
+    profile.SetInt(kCrawlSection, u"ROBOTS", settings.ROBOTS ? 1 : 0);
+    profile.SetInt(kCrawlSection, u"BACKOFF", settings.BACKOFF ? 1 : 0);
+    profile.SetInt(kCrawlSection, u"RECHECK", settings.RECHECK ? 1 : 0);
     return profile.Save(path);
 }
 

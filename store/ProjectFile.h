@@ -14,6 +14,8 @@
 namespace corvane {
 
 inline constexpr std::u16string_view kProjectFileSection = u"WEBSITE";
+// The settings added after the original keys, in a section of their own after "WEBSITE".
+inline constexpr std::u16string_view kCrawlSection = u"CRAWL";
 inline constexpr std::u16string_view kProjectFileExtension = u".kvel";
 
 // The local date and time of `when`, to the millisecond, taken as if it were UTC, as a count of

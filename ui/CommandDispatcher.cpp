@@ -96,7 +96,12 @@ void CommandDispatcher::Run(const CommandCall& call)
     case Command::EditDepth:
     case Command::EditMaxTitle:
     case Command::EditMaxDescription:
-    case Command::EditMaxKeywords: EditNumericSetting(call.command); break;
+    case Command::EditMaxKeywords:
+    case Command::EditRate:
+    case Command::EditHostConnections: EditNumericSetting(call.command); break;
+    case Command::EditRobots: ToggleAndSave(&WebsiteSettings::ROBOTS); break;
+    case Command::EditBackoff: ToggleAndSave(&WebsiteSettings::BACKOFF); break;
+    case Command::EditRecheck: ToggleAndSave(&WebsiteSettings::RECHECK); break;
     case Command::EditIncludes: EditList(ListKind::Includes); break;
     case Command::EditExcludes: EditList(ListKind::Excludes); break;
     case Command::EditBlacklist: EditList(ListKind::BlackList); break;

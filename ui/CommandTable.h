@@ -13,7 +13,8 @@ namespace corvane {
 enum class Command {
     CheckUpdate, AutoUpdate, Language, AddWebsite, EditWebsite, RunWebsite, DeleteWebsite, ReportWebsite,
     EditDetails, RunDetails, EditHttpAndHttps, EditSkipExternal, EditThreads, EditTimeout, EditRetries,
-    EditDepth, EditMaxTitle, EditMaxDescription, EditMaxKeywords, EditIncludes, EditExcludes, EditBlacklist,
+    EditDepth, EditMaxTitle, EditMaxDescription, EditMaxKeywords, EditRate, EditHostConnections, EditRobots,
+    EditBackoff, EditRecheck, EditIncludes, EditExcludes, EditBlacklist,
     EditHomePageNames, EditUserAgent, CloseDetails, OpenGridOf, OpenGrid, SitemapOf, Sitemap, ShowReport,
     CloseReport, ReportExternal, ReportInternal, RebuildReport, ReportBrokenLinks, ReportRedirects,
     ReportClientErrors, ReportServerErrors, ReportAnchors,
@@ -25,7 +26,7 @@ struct CommandEntry {
 };
 
 // Where one key is contained in another, the longer one stands first (opengrid? before opengrid).
-inline constexpr std::array<CommandEntry, 39> kCommandTable{{
+inline constexpr std::array<CommandEntry, 44> kCommandTable{{
     {u"checkupdate", Command::CheckUpdate},
     {u"autoupdate", Command::AutoUpdate},
     {u"language", Command::Language},
@@ -45,6 +46,11 @@ inline constexpr std::array<CommandEntry, 39> kCommandTable{{
     {u"editmaxtitle", Command::EditMaxTitle},
     {u"editmaxdesc", Command::EditMaxDescription},
     {u"editmaxkeywords", Command::EditMaxKeywords},
+    {u"editrate", Command::EditRate},
+    {u"edithostconnections", Command::EditHostConnections},
+    {u"editrobots", Command::EditRobots},
+    {u"editbackoff", Command::EditBackoff},
+    {u"editrecheck", Command::EditRecheck},
     {u"editincludes", Command::EditIncludes},
     {u"editexcludes", Command::EditExcludes},
     {u"editblacklist", Command::EditBlacklist},

@@ -1,5 +1,6 @@
 #include "ui/GridColumns.h"
 
+#include "model/LinkVerdict.h"
 #include "store/LanguageTexts.h"
 #include "text/Utf16Text.h"
 
@@ -30,6 +31,7 @@ constexpr std::array<GridColumnInfo, kGridColumnCount> kColumns { {
     { 544, Left, Text, "meta-refresh" },
     { 547, Left, Text, "robots" },
     { 548, Left, Text, "canonical" },
+    { 957, Left, Number, "verdict" },
     { 0, Left, None, "" },
 } };
 
@@ -114,6 +116,8 @@ std::int64_t NumberSortKey(const PageRecord& record, GridColumn column)
         return static_cast<std::int64_t>(record.description.size());
     case GridColumn::KeywordsLength:
         return static_cast<std::int64_t>(record.keywords.size());
+    case GridColumn::Verdict:
+        return static_cast<std::int64_t>(VerdictOf(record));
     default:
         return 0;
     }
@@ -140,6 +144,9 @@ GridTexts GridTextsFromLanguage()
     texts.keywordsSearchLabel = LanguageText(538);
     texts.noSelectionText = LanguageText(553);
     texts.noSelectionCaption = LanguageText(552);
+    texts.verdicts = {u"", LanguageText(953), LanguageText(954), LanguageText(955), LanguageText(956),
+                      LanguageText(952)};
+    texts.recheckedNote = LanguageText(960);
     return texts;
 }
 
@@ -185,6 +192,12 @@ std::u16string CellText(const PageRecord& record, GridColumn column, const GridT
         return OrUnknown(record.robots, texts);
     case GridColumn::Canonical:
         return OrUnknown(record.canonical, texts);
+    case GridColumn::Verdict: {
+        const LinkVerdict verdict = VerdictOf(record);
+        const std::u16string& text =
+            verdict == LinkVerdict::None ? texts.unknownValue : texts.verdicts[static_cast<std::size_t>(verdict)];
+        return (record.notes & kNoteRechecked) ? text + u" (" + texts.recheckedNote + u")" : text;
+    }
     case GridColumn::Blank:
         break;
     }

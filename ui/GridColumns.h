@@ -1,4 +1,4 @@
-// The grid's 20 columns: header text, alignment, the text of a cell, the key a header click sorts by,
+// The grid's 21 columns: header text, alignment, the text of a cell, the key a header click sorts by,
 // and the icon of a row. Pure functions of a record and the texts passed in; safe on any thread that
 // may read the records.
 #pragma once
@@ -33,9 +33,10 @@ enum class GridColumn {
     MetaRefresh,
     Robots,
     Canonical,
-    Blank,  // shows nothing and sorts nothing
+    Verdict,  // ok, redirect, broken, unverified, or excluded by robots.txt
+    Blank,    // shows nothing and sorts nothing
 };
-inline constexpr int kGridColumnCount = 20;
+inline constexpr int kGridColumnCount = 21;
 
 enum class CellAlignment { Left, Right };
 enum class SortKeyKind { Text, Number, None };
@@ -73,6 +74,8 @@ struct GridTexts {
     std::u16string keywordsSearchLabel;  // 538
     std::u16string noSelectionText;  // 553
     std::u16string noSelectionCaption;  // 552
+    std::array<std::u16string, 6> verdicts;  // by LinkVerdict: none (the unknown mark shows), 953 to 956, 952
+    std::u16string recheckedNote;  // 960
 };
 
 // The texts from the loaded language file (empty where it sets none).

@@ -34,6 +34,8 @@ bool PassesGridFilter(const PageRecord& record, const GridFilter& filter)
         return false;
     if (filter.IsOn(HtmlOnly) && record.contentType.find(u"text/html") == std::u16string::npos)
         return false;
+    if (filter.verdict && VerdictOf(record) != *filter.verdict)
+        return false;
     const GridSearchTexts& search = filter.search;
     return ContainsSearch(record.uri, search.uri) && ContainsSearch(record.title, search.title)
         && ContainsSearch(record.description, search.description) && ContainsSearch(record.keywords, search.keywords);

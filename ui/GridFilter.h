@@ -2,9 +2,11 @@
 // of one record against them. Plain values and a pure function; safe on any thread that may read the records.
 #pragma once
 
+#include "model/LinkVerdict.h"
 #include "model/PageRecord.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -29,6 +31,7 @@ struct GridFilter {
     // As the window opens: every toggle on except HtmlOnly.
     std::array<bool, kGridToggleCount> toggles { true, true, true, true, true, true, false };
     GridSearchTexts search;
+    std::optional<LinkVerdict> verdict;  // when set, only records with this verdict
 
     bool IsOn(GridToggle toggle) const { return toggles[static_cast<std::size_t>(toggle)]; }
     void Set(GridToggle toggle, bool on) { toggles[static_cast<std::size_t>(toggle)] = on; }
@@ -37,7 +40,7 @@ struct GridFilter {
 // True when the record passes every rule: its side (internal or external) is on; a status class whose
 // toggle is off hides its pages (StatusBelow300 covers 0 to 299, so off also hides pages never answered);
 // with HtmlOnly the content type contains "text/html"; each search text is contained in its field
-// (uri, title, description, keywords), ASCII letters compared without case.
+// (uri, title, description, keywords), ASCII letters compared without case; a set verdict is the record's.
 bool PassesGridFilter(const PageRecord& record, const GridFilter& filter);
 
 }  // namespace corvane

@@ -56,6 +56,11 @@ void GridModel::SetSearchTexts(GridSearchTexts texts)
     query_.filter.search = std::move(texts);
 }
 
+void GridModel::SetVerdictFilter(std::optional<LinkVerdict> verdict)
+{
+    query_.filter.verdict = verdict;
+}
+
 void GridModel::SetLinksView(std::optional<GridLinksView> view)
 {
     if (view && view->uri.empty())
@@ -86,6 +91,7 @@ void GridModel::Reset()
         SetToggle(toggle, true);
     query_.filter.search.uri.clear();
     query_.filter.search.title.clear();
+    query_.filter.verdict.reset();
     query_.links.reset();
 }
 

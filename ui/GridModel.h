@@ -56,6 +56,8 @@ public:
     void SetToggle(GridToggle toggle, bool on);
     // The search dialog's OK; an active links view stays.
     void SetSearchTexts(GridSearchTexts texts);
+    // Only records with this verdict; nullopt shows every verdict.
+    void SetVerdictFilter(std::optional<LinkVerdict> verdict);
     // Sets or clears the links view (an empty URI clears it) and leaves the search texts alone.
     void SetLinksView(std::optional<GridLinksView> view);
     // Links in / links out of the first selected row: sets that view and clears the search texts.

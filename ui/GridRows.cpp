@@ -100,7 +100,8 @@ std::u16string GridInformationLine(const GridQuery& query, std::u16string_view w
 {
     const GridSearchTexts& search = query.filter.search;
     const GridLinksView* links = ActiveLinksView(query);
-    if (!links && search.Empty())
+    const std::optional<LinkVerdict>& verdict = query.filter.verdict;
+    if (!links && search.Empty() && !verdict)
         return texts.allPages + u" " + std::u16string(websiteName);
     std::u16string line;
     if (links)
@@ -110,6 +111,9 @@ std::u16string GridInformationLine(const GridQuery& query, std::u16string_view w
     AppendCriterion(line, texts.titleSearchLabel, search.title);
     AppendCriterion(line, texts.descriptionSearchLabel, search.description);
     AppendCriterion(line, texts.keywordsSearchLabel, search.keywords);
+    if (verdict)
+        AppendCriterion(line, texts.headers[static_cast<std::size_t>(GridColumn::Verdict)],
+                        texts.verdicts[static_cast<std::size_t>(*verdict)]);
     return line;
 }
 

@@ -46,9 +46,9 @@ struct GridRowSet {
 // gives its rows twice; an id without a record gives none).
 GridRowSet BuildGridRows(const PageTable& table, const GridQuery& query);
 
-// The line above the table: texts.allPages, a blank and the website's name while neither a search text
-// nor a links view is set; otherwise the set criteria, each as its label, a blank and its value, joined by
-// " | " in the order links in, links out, URI, title, description, keywords.
+// The line above the table: texts.allPages, a blank and the website's name while no search text,
+// links view or verdict is set; otherwise the set criteria, each as its label, a blank and its value, joined by
+// " | " in the order links in, links out, URI, title, description, keywords, verdict.
 std::u16string GridInformationLine(const GridQuery& query, std::u16string_view websiteName, const GridTexts& texts);
 
 }  // namespace corvane

@@ -11,10 +11,10 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-const std::array<NumericSettingUse, 7>& NumericSettingUses()
+const std::array<NumericSettingUse, 9>& NumericSettingUses()
 {
     using S = WebsiteSettings;
-    static const std::array<NumericSettingUse, 7> uses{{
+    static const std::array<NumericSettingUse, 9> uses{{
         {"THREADS", &S::THREADS, 256, 257, kThreadsRange},
         {"TIMEOUT", &S::TIMEOUT, 287, 288, kTimeoutRange},
         {"MAXRETRIES", &S::MAXRETRIES, 258, 259, kMaxRetriesRange},
@@ -22,6 +22,8 @@ const std::array<NumericSettingUse, 7>& NumericSettingUses()
         {"MAXTITLE", &S::MAXTITLE, 262, 263, kMaxTitleRange},
         {"MAXDESC", &S::MAXDESC, 264, 265, kMaxDescRange},
         {"MAXKEYWORDS", &S::MAXKEYWORDS, 266, 267, kMaxKeywordsRange},
+        {"RATE", &S::RATE, 938, 939, kRateRange},
+        {"HOSTCONNECTIONS", &S::HOSTCONNECTIONS, 942, 943, kHostConnectionsRange},
     }};
     return uses;
 }

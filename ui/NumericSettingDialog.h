@@ -1,5 +1,5 @@
-// The numeric setting dialog without its widgets: one integer with a range and a default, the seven
-// settings that use it with their title and prompt texts, the range line, Default and OK.
+// The numeric setting dialog without its widgets: one integer with a range and a default, the settings
+// that use it with their title and prompt texts, the range line, Default and OK.
 // User-interface thread.
 #pragma once
 
@@ -29,8 +29,9 @@ struct NumericSettingUse {
     SettingRange range;
 };
 
-// THREADS, TIMEOUT, MAXRETRIES, MAXDEPTH, MAXTITLE, MAXDESC, MAXKEYWORDS.
-const std::array<NumericSettingUse, 7>& NumericSettingUses();
+// THREADS, TIMEOUT, MAXRETRIES, MAXDEPTH, MAXTITLE, MAXDESC, MAXKEYWORDS, RATE, HOSTCONNECTIONS: in
+// the order of their edit commands.
+const std::array<NumericSettingUse, 9>& NumericSettingUses();
 
 struct NumericSettingDialogState {
     std::u16string title;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <thread>
 #include <unistd.h>
 
@@ -70,6 +71,28 @@ TEST(CrawlCommand, ListFlagsGivenOnEveryRunAddTheirEntryOnce)
     EXPECT_TRUE(Has(shown, "EXCLUDES\t/blog\n")) << shown;
     EXPECT_TRUE(Has(shown, "BLACKLIST\tads\n")) << shown;
     EXPECT_EQ(workspace.Run({"crawl", "1", "--quiet", "--exclude", " "}).code, 2);
+}
+
+TEST(CrawlCommand, UnverifiedLinksCountOnlyWithStrictAndShowInTheSummaryAndTheJson)
+{
+    FixtureSite social;
+    social.Add("/profile", {999, "text/html", "", ""});
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<a href=\"" + social.Url("/profile") + "\">me</a>", ""});
+    TempWorkspace workspace;
+
+    const CliResult lenient = workspace.Run({"crawl", site.Url("/"), "--quiet", "--check-external"});
+    EXPECT_EQ(lenient.code, 0) << lenient.err;
+    EXPECT_TRUE(Has(lenient.out, "External 4xx")) << lenient.out;
+    EXPECT_TRUE(std::regex_search(lenient.out, std::regex("\nUnverified links +1\nThrottled answers +0\n"))) << lenient.out;
+    EXPECT_EQ(workspace.Run({"crawl", "1", "--quiet", "--strict"}).code, 1);
+
+    const CliResult json = workspace.Run({"grid", "1", "--format", "json", "--verdict", "unverified"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_TRUE(Has(json.out, "\"uri\":\"" + social.Url("/profile") + "\"")) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"verdict\":\"unverified\",\"rechecked\":false}")) << json.out;
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 3) << json.out;  // [, one page, ]
+    EXPECT_EQ(workspace.Run({"grid", "1", "--verdict", "fine"}).code, 2);
 }
 
 TEST(CrawlCommand, ACrawlInterruptedWithCtrlCSavesNothing)
@@ -177,10 +200,14 @@ TEST(CrawlCommand, OutOfRangeNumbersAreBroughtIntoRangeWithANote)
     FixtureSite site;
     site.Add("/", {200, "text/plain", "", ""});
     TempWorkspace workspace;
-    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--threads", "500", "--timeout=0", "--quiet"});
+    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--threads", "500", "--timeout=0", "--rate",
+                                            "5000", "--host-connections", "3", "--backoff", "--quiet"});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(Has(result.err, "--threads 500 is outside 1..50; using 50")) << result.err;
     EXPECT_TRUE(Has(result.err, "--timeout 0 is outside 1..120; using 1")) << result.err;
+    EXPECT_TRUE(Has(result.err, "--rate 5000 is outside 0..1000; using 1000")) << result.err;
+    const std::string shown = workspace.Run({"show", "1"}).out;
+    EXPECT_TRUE(Has(shown, "RATE\t1000\nHOSTCONNECTIONS\t3\nROBOTS\t0\nBACKOFF\t1\n")) << shown;
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ TEST_F(GridCommand, JsonHoldsTheRecordFields)
         "{\"id\":1,\"external\":false,\"uri\":\"http://shop.example/a\",\"statusCode\":200,\"statusText\":\"OK\","
         "\"contentType\":\"text/html\",\"md5\":\"\",\"size\":1234,\"errorCount\":0,\"linksIn\":[0],\"linksOut\":[],"
         "\"anchors\":[],\"title\":\"Say \\\"hi\\\", a\",\"charset\":\"\",\"depth\":1,\"description\":\"\","
-        "\"keywords\":\"\",\"metaRefresh\":\"\",\"robots\":\"\",\"canonical\":\"\"},");
+        "\"keywords\":\"\",\"metaRefresh\":\"\",\"robots\":\"\",\"canonical\":\"\",\"verdict\":\"ok\","
+        "\"rechecked\":false},");
     EXPECT_TRUE(lines[3].starts_with("{\"id\":3,\"external\":true,\"uri\":\"https://ext.example/\"")) << lines[3];
     EXPECT_EQ(lines[4], "]");
 

@@ -34,6 +34,8 @@ TEST(WebsiteCommands, AddListShowSetDelete)
 
     EXPECT_EQ(workspace.Run({"set", "1", "threads", "500"}).err, "corvane: THREADS 500 is outside 1..50; using 50\n");
     EXPECT_EQ(workspace.Run({"set", "1", "SKIPEXTERNAL", "0"}).code, 0);
+    EXPECT_EQ(workspace.Run({"set", "1", "rate", "2000"}).err, "corvane: RATE 2000 is outside 0..1000; using 1000\n");
+    EXPECT_EQ(workspace.Run({"set", "1", "ROBOTS", "1"}).code, 0);
     EXPECT_EQ(workspace.Run({"set", "1", "EXCLUDES", "b, a,,"}).code, 0);
     EXPECT_EQ(workspace.Run({"set", "1", "EXCLUDES", "--add", "C", "--remove", "A"}).code, 0);
     EXPECT_EQ(workspace.Run({"set", "1", "URI", "HTTPS://Example.org/x y"}).code, 0);
@@ -41,6 +43,7 @@ TEST(WebsiteCommands, AddListShowSetDelete)
     const CliResult show = workspace.Run({"show", "1"});
     EXPECT_TRUE(Has(show.out, "THREADS\t50\n")) << show.out;
     EXPECT_TRUE(Has(show.out, "SKIPEXTERNAL\t0\n"));
+    EXPECT_TRUE(Has(show.out, "RATE\t1000\nHOSTCONNECTIONS\t0\nROBOTS\t1\nBACKOFF\t0\nRECHECK\t0\n")) << show.out;
     EXPECT_TRUE(Has(show.out, "EXCLUDES\tC, b\n"));
     EXPECT_TRUE(Has(show.out, "URI\thttps://Example.org/x%20y\n"));
     EXPECT_TRUE(Has(show.out, "HPNAMES\tdefault.asp, default.aspx,"));

@@ -120,27 +120,41 @@ TEST(FindingsDiff, TwoCrawlsOfAnUnchangedSiteGiveAnEmptyDiff)
     EXPECT_EQ(diff.findings.size(), 3u);  // still there, all unchanged
 }
 
-TEST(FindingsDiff, NewErrorStatusMeansAUriThatAnswered400OrMoreOnlyNow)
+TEST(FindingsDiff, NewFailureMeansAUriThatFailsTheCrawlOnlyNow)
 {
     struct Case {
         const char* name;
         std::int32_t before;  // 0: the page was not in the previous crawl
         std::int32_t after;
+        bool external;
+        bool strict;
         bool isNew;
     };
     const Case cases[] = {
-        {"404 both times", 404, 404, false}, {"404 became 500", 404, 500, false},
-        {"200 became 404", 200, 404, true},  {"a new page answering 404", 0, 404, true},
-        {"404 became 200", 404, 200, false}, {"a new page answering 200", 0, 200, false},
-        {"399 became 400", 399, 400, true},
+        {"404 both times", 404, 404, false, false, false},
+        {"404 became 500", 404, 500, false, false, false},
+        {"200 became 404", 200, 404, false, false, true},
+        {"a new page answering 404", 0, 404, false, false, true},
+        {"404 became 200", 404, 200, false, false, false},
+        {"a new page answering 200", 0, 200, false, false, false},
+        {"399 became 400", 399, 400, false, false, true},
+        {"external 200 became 403: unverified", 200, 403, true, false, false},
+        {"external 200 became 403, strict", 200, 403, true, true, true},
+        {"external 403 became 404", 403, 404, true, false, true},
+        {"external 403 became 404, strict", 403, 404, true, true, false},
+        {"internal 200 became 403", 200, 403, false, false, true},
     };
     for (const Case& c : cases) {
         std::vector<PageSpec> before = {{.uri = u"http://s/"}};
         if (c.before)
             before.push_back({.uri = u"http://s/p", .statusCode = c.before});
-        const PageTable previous = MakeTable(before);
-        const PageTable current = MakeTable({{.uri = u"http://s/"}, {.uri = u"http://s/p", .statusCode = c.after}});
-        EXPECT_EQ(HasNewErrorStatus(previous, current), c.isNew) << c.name;
+        PageTable previous = MakeTable(before);
+        PageTable current = MakeTable({{.uri = u"http://s/"}, {.uri = u"http://s/p", .statusCode = c.after}});
+        for (PageTable* table : {&previous, &current}) {
+            if (PageRecord* page = table->Find(u"http://s/p"))
+                page->external = c.external;
+        }
+        EXPECT_EQ(HasNewFailure(previous, current, c.strict), c.isNew) << c.name;
     }
 }
 

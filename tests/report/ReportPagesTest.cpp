@@ -88,6 +88,35 @@ TEST_F(MainReport, StatusSectionsListTheirCodesInTableOrder)
     EXPECT_FALSE(Contains(page, u"(R200)"));
 }
 
+TEST_F(MainReport, UnverifiedLinksHaveASectionOfTheirOwnAfterTheOthers)
+{
+    EXPECT_TRUE(Contains(SectionTable(Build(), T(958)), u"<tr><td><img src=\"ok.png\"></td><td>" + T(962)));
+    const auto external = [&](std::u16string uri, int code) -> PageRecord& {
+        PageRecord& page = Add(std::move(uri), code);
+        page.external = true;
+        page.statusText = u"R" + ToText(code);
+        return page;
+    };
+    external(u"http://x/refused", 403);
+    external(u"http://x/social", 999);
+    external(u"http://x/gone", 404);
+    external(u"http://x/timeout", 0).errorCount = 2;
+    Add(u"http://s/private", 403).statusText = u"R403";  // internal: broken, not unverified
+    const std::u16string page = Build();
+    EXPECT_FALSE(HasPlaceholder(page));
+    const std::u16string section = SectionTable(page, T(958));
+    const auto row = [](std::u16string_view status, std::u16string_view uri) {
+        return u"<tr><td>" + std::u16string(status) + u"</td><td><a href=\"" + std::u16string(uri) + u"\">" +
+               std::u16string(uri) + u"</a></td></tr>\n";
+    };
+    EXPECT_TRUE(section.ends_with(row(u"403 (R403)", u"http://x/refused") + row(u"999 (R999)", u"http://x/social") +
+                                  row(u"0 (R0)", u"http://x/timeout") + u"\n"))
+        << ToUtf8(section);
+    EXPECT_TRUE(Contains(page, u"<p>" + T(959) + u"</p>"));
+    // After the last of the original sections.
+    EXPECT_GT(page.find(u">" + T(958) + u"</a></p>"), page.find(u">" + T(463)));
+}
+
 TEST_F(MainReport, TextSectionsShowTheFindingBesideThePage)
 {
     website.MAXTITLE = 60;

@@ -273,6 +273,8 @@ TEST_F(ScreenPagesTest, DetailsPageShowsEverySettingWithItsCommandAndKeepsTheWeb
         w.MAXDESC = 162;
         w.MAXKEYWORDS = 263;
         w.USERAGENT = u"GBM";
+        w.RATE = 200;
+        w.ROBOTS = true;
         w.HPNAMES = {u"index.html"};
         w.EXCLUDES = {u"b&c", u"a"};
         w.BLACKLIST = {u"x <y>"};
@@ -310,6 +312,11 @@ TEST_F(ScreenPagesTest, DetailsPageShowsEverySettingWithItsCommandAndKeepsTheWeb
         SettingRow(u"[268]", u"61<br>[269]", u"editmaxtitle", u"[270]"),
         SettingRow(u"[271]", u"162<br>[272]", u"editmaxdesc", u"[273]"),
         SettingRow(u"[274]", u"263<br>[275]", u"editmaxkeywords", u"[276]"),
+        SettingRow(u"[930]", u"200<br>[932]", u"editrate", u"[931]"),
+        SettingRow(u"[933]", u"0<br>[935]", u"edithostconnections", u"[934]"),
+        SettingRow(u"[936]", u"[937]", u"editrobots", u"[941]"),
+        SettingRow(u"[944]", u"[946]", u"editbackoff", u"[947]"),
+        SettingRow(u"[948]", u"[950]", u"editrecheck", u"[951]"),
     };
     std::size_t previous = 0;
     for (const std::u16string& row : optionRows) {

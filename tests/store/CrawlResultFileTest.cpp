@@ -162,6 +162,18 @@ TEST(CrawlResultLine, TheParserAgreesWithTheLiteralReaders)
     }
 }
 
+TEST(CrawlResultLine, NotesAreWrittenOnlyWhenThereAreAny)
+{
+    PageRecord r = *ExternalPage();
+    EXPECT_EQ(CrawlResultLine(r).find(u"<NTS>"), std::u16string::npos);
+    r.notes = kNoteChallenge | kNoteRechecked;
+    const std::u16string line = CrawlResultLine(r);
+    EXPECT_TRUE(line.ends_with(u"<CAN></CAN><NTS>6</NTS>")) << ToUtf8(line);
+    CrawlResultLineParser parser;
+    EXPECT_EQ(parser.Parse(line)->notes, kNoteChallenge | kNoteRechecked);
+    EXPECT_EQ(parser.Parse(u"<URI>x</URI><NTS>999</NTS>")->notes, 999 & 0xFF);
+}
+
 TEST(CrawlResultLine, LastTextInBothForms)
 {
     std::tm local{};

@@ -68,7 +68,13 @@ TEST_F(ProjectFileTest, SaveWritesANewFileInTheFixedKeyOrder)
               u"EXCLUDES=<EXCL><NUM>0</NUM></EXCL>\r\n"
               u"BLACKLIST=<BLCK><NUM>0</NUM></BLCK>\r\n"
               u"TIMEOUT=5\r\n"
-              u"USERAGENT=N\r\n");
+              u"USERAGENT=N\r\n"
+              u"[CRAWL]\r\n"
+              u"RATE=0\r\n"
+              u"HOSTCONNECTIONS=0\r\n"
+              u"ROBOTS=0\r\n"
+              u"BACKOFF=0\r\n"
+              u"RECHECK=0\r\n");
 }
 
 TEST_F(ProjectFileTest, SaveReplacesValuesInPlaceAndKeepsForeignLines)
@@ -79,7 +85,9 @@ TEST_F(ProjectFileTest, SaveReplacesValuesInPlaceAndKeepsForeignLines)
     ASSERT_TRUE(Save(settings_));
     const std::u16string text = Contents(path);
     EXPECT_TRUE(text.starts_with(u"[WEBSITE]\r\nTHREADS=7\r\nCUSTOM=kept\r\nURI=\r\n")) << ToUtf8(text);
-    EXPECT_TRUE(text.ends_with(u"USERAGENT=N\r\n[OTHER]\r\nA=1\r\n")) << ToUtf8(text);
+    EXPECT_TRUE(text.ends_with(u"USERAGENT=N\r\n[OTHER]\r\nA=1\r\n[CRAWL]\r\nRATE=0\r\nHOSTCONNECTIONS=0\r\n"
+                               u"ROBOTS=0\r\nBACKOFF=0\r\nRECHECK=0\r\n"))
+        << ToUtf8(text);
 }
 
 TEST_F(ProjectFileTest, SaveThenLoadGivesBackEveryField)
@@ -104,6 +112,11 @@ TEST_F(ProjectFileTest, SaveThenLoadGivesBackEveryField)
     saved.MAXKEYWORDS = 5000;
     saved.TIMEOUT = 120;
     saved.USERAGENT = u"GBM";
+    saved.RATE = 200;
+    saved.HOSTCONNECTIONS = 4;
+    saved.ROBOTS = true;
+    saved.BACKOFF = true;
+    saved.RECHECK = true;
     ASSERT_TRUE(Save(saved));
 
     settings_.INCLUDES = {u"from the previous website"};
@@ -130,6 +143,11 @@ TEST_F(ProjectFileTest, SaveThenLoadGivesBackEveryField)
     EXPECT_EQ(settings_.MAXKEYWORDS, saved.MAXKEYWORDS);
     EXPECT_EQ(settings_.TIMEOUT, saved.TIMEOUT);
     EXPECT_EQ(settings_.USERAGENT, saved.USERAGENT);
+    EXPECT_EQ(settings_.RATE, saved.RATE);
+    EXPECT_EQ(settings_.HOSTCONNECTIONS, saved.HOSTCONNECTIONS);
+    EXPECT_EQ(settings_.ROBOTS, saved.ROBOTS);
+    EXPECT_EQ(settings_.BACKOFF, saved.BACKOFF);
+    EXPECT_EQ(settings_.RECHECK, saved.RECHECK);
 }
 
 TEST_F(ProjectFileTest, LoadOfAMissingOrForeignFileGivesTheDefaults)
@@ -181,6 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const WebsiteSettings& s) { EXPECT_TRUE(s.HPNAMES.empty()); }},
         LoadCase{"IncludesMissingEmptiesTheList", u"",
                  [](const WebsiteSettings& s) { EXPECT_TRUE(s.INCLUDES.empty()); }},
+        LoadCase{"CrawlMannersComeFromTheirOwnSection", u"ROBOTS=1\r\n[CRAWL]\r\nRATE=200\r\nBACKOFF=2\r\nRECHECK=1\r\n",
+                 [](const WebsiteSettings& s) {
+                     EXPECT_FALSE(s.ROBOTS);
+                     EXPECT_EQ(s.RATE, 200);
+                     EXPECT_EQ(s.HOSTCONNECTIONS, 0);
+                     EXPECT_FALSE(s.BACKOFF);
+                     EXPECT_TRUE(s.RECHECK);
+                 }},
         LoadCase{"FlagsAreTrueOnlyForOne", u"SKIPEXTERNAL=2\r\nHTTPANDS=1\r\n",
                  [](const WebsiteSettings& s) {
                      EXPECT_FALSE(s.SKIPEXTERNAL);

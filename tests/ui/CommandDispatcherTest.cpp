@@ -136,6 +136,8 @@ TEST_F(CommandDispatcherTest, NumericSettingsOpenOnTheirValueAndSaveOnOk)
         {u"editmaxtitle", &WebsiteSettings::MAXTITLE, "T262", 70},
         {u"editmaxdesc", &WebsiteSettings::MAXDESC, "T264", 150},
         {u"editmaxkeywords", &WebsiteSettings::MAXKEYWORDS, "T266", 99},
+        {u"editrate", &WebsiteSettings::RATE, "T938", 200},
+        {u"edithostconnections", &WebsiteSettings::HOSTCONNECTIONS, "T942", 4},
     };
     const std::u16string path = AddWebsite(u"Site", u"http://site.test/");
     Load(session_.website, path);
@@ -168,6 +170,13 @@ TEST_F(CommandDispatcherTest, TogglesListsAndUserAgentAreSavedBeforeTheDetailsPa
     Go(u"editskipexternal");
     EXPECT_TRUE(Stored(path).HTTPANDS);
     EXPECT_FALSE(Stored(path).SKIPEXTERNAL);
+    Go(u"editrobots");
+    Go(u"editbackoff");
+    Go(u"editbackoff");
+    Go(u"editrecheck");
+    EXPECT_TRUE(Stored(path).ROBOTS);
+    EXPECT_FALSE(Stored(path).BACKOFF);
+    EXPECT_TRUE(Stored(path).RECHECK);
 
     struct ListCase {
         std::u16string_view command;

@@ -31,6 +31,8 @@ GridTexts TestTexts()
     texts.internalPage = u"int";
     texts.externalPage = u"ext";
     texts.unknownValue = u"?";
+    texts.verdicts = { u"", u"V1", u"V2", u"V3", u"V4", u"V5" };
+    texts.recheckedNote = u"again";
     texts.windowTitle = u"Corvane";
     texts.allPages = u"All pages of";
     texts.linksInLabel = u"IN";
@@ -91,6 +93,15 @@ PageRecord ExternalPage()
     });
 }
 
+PageRecord ExternalPage403(std::uint8_t notes)
+{
+    return Page(u"https://other.example/", [notes](PageRecord& p) {
+        p.external = true;
+        p.statusCode = 403;
+        p.notes = notes;
+    });
+}
+
 using enum GridColumn;
 INSTANTIATE_TEST_SUITE_P(Columns, GridCells,
     ::testing::Values(
@@ -117,6 +128,13 @@ INSTANTIATE_TEST_SUITE_P(Columns, GridCells,
         CellCase { "Canonical", Page(u"a", [](PageRecord& p) { p.canonical = u"/c"; }), Canonical, false, u"/c" },
         CellCase { "Internal", Page(u"a"), Location, false, u"int" },
         CellCase { "BlankColumn", Page(u"a"), Blank, false, u"" },
+        CellCase { "VerdictNeverRequested", Page(u"a"), Verdict, false, u"?" },
+        CellCase { "VerdictRedirect", Page(u"a", [](PageRecord& p) { p.statusCode = 301; }), Verdict, false, u"V2" },
+        CellCase { "VerdictExternal403", ExternalPage403(0), Verdict, false, u"V4" },
+        CellCase { "VerdictRechecked", ExternalPage403(kNoteRechecked), Verdict, false, u"V4 (again)" },
+        CellCase { "VerdictInternal403", Page(u"a", [](PageRecord& p) { p.statusCode = 403; }), Verdict, false, u"V3" },
+        CellCase { "VerdictExcluded", Page(u"a", [](PageRecord& p) { p.notes = kNoteRobotsExcluded; }), Verdict, false,
+            u"V5" },
         // An external page of a website that skips external pages was never requested.
         CellCase { "SkippedExternalStatus", ExternalPage(), Status, true, u"?" },
         CellCase { "SkippedExternalSize", ExternalPage(), Size, true, u"?" },
@@ -273,6 +291,18 @@ TEST_F(GridOfACrawl, FilterToggles)
         std::swap(model, fresh);
         EXPECT_EQ(ShownUris(), c.shown) << c.name;
     }
+}
+
+TEST_F(GridOfACrawl, TheVerdictFilterShowsOneVerdictAndNamesItUntilReset)
+{
+    model.SetVerdictFilter(LinkVerdict::Broken);
+    model.Refill(table);
+    EXPECT_EQ(ShownUris(), (Uris { "shop.example/gone", "shop.example/odd", "shop.example/oops" }));
+    EXPECT_EQ(model.InformationLine(), u"ht V3");  // the verdict column's header and the verdict
+    model.Reset();
+    model.Refill(table);
+    EXPECT_EQ(ShownUris().size(), 9u);
+    EXPECT_EQ(model.InformationLine(), u"All pages of Shop");
 }
 
 TEST_F(GridOfACrawl, SearchesIgnoreAsciiCaseAndCombine)
@@ -576,14 +606,15 @@ TEST_F(GridOfACrawl, UriListHoldsTheRowsShownInTheirOrder)
 TEST(GridColumnWidths, StoredWidthsAboveFiftyReplaceTheDefaults)
 {
     const ProfileFile config
-        = ProfileFile::FromText(u"[GRID]\r\nC1=50\r\nC2=51\r\nC3=0\r\nC4=-300\r\nC19=700\r\nC20=900\r\n");
+        = ProfileFile::FromText(u"[GRID]\r\nC1=50\r\nC2=51\r\nC3=0\r\nC4=-300\r\nC19=700\r\nC20=800\r\nC21=900\r\n");
     const GridColumnWidths widths = ReadGridColumnWidths(config, 40);
     EXPECT_EQ(widths[0], 160);  // 50 is ignored
     EXPECT_EQ(widths[1], 51);
     EXPECT_EQ(widths[2], 80);
     EXPECT_EQ(widths[3], 80);
     EXPECT_EQ(widths[18], 700);
-    EXPECT_EQ(widths[19], 80);  // the blank column has no key
+    EXPECT_EQ(widths[19], 800);  // the verdict column, after the original ones
+    EXPECT_EQ(widths[20], 80);  // the blank column has no key
 
     test::TempFolder folder;
     GridColumnWidths stored = widths;
@@ -592,7 +623,7 @@ TEST(GridColumnWidths, StoredWidthsAboveFiftyReplaceTheDefaults)
     ProfileFile reread;
     ASSERT_TRUE(reread.Load(folder / "config.ini"));
     EXPECT_EQ(ReadGridColumnWidths(reread, 40), stored);
-    EXPECT_FALSE(reread.HasKey(u"GRID", u"C20"));
+    EXPECT_FALSE(reread.HasKey(u"GRID", u"C21"));
 }
 
 }  // namespace
