@@ -1,5 +1,6 @@
 #include "report/Findings.h"
 
+#include "model/LinkVerdict.h"
 #include "report/PageChecks.h"
 #include "text/Utf16Text.h"
 
@@ -63,6 +64,7 @@ Finding PageFinding(FindingKind kind, const PageRecord& page)
     finding.kind = kind;
     finding.uri = page.uri;
     finding.external = page.external;
+    finding.unverified = VerdictOf(page) == LinkVerdict::Unverified;
     finding.statusCode = page.statusCode;
     finding.statusText = page.statusText;
     return finding;

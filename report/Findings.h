@@ -50,6 +50,9 @@ struct Finding {
     FindingKind kind = FindingKind::Broken;
     std::u16string uri;  // the page the finding is about (for a missing anchor: the page that lacks it)
     bool external = false;
+    // An external server that would not answer a robot (401, 403, 429, 999, a challenge, no answer): the
+    // link may well work in a browser, so no output counts it as failing.
+    bool unverified = false;
     std::int32_t statusCode = 0;
     std::u16string statusText;
     // What the main report shows beside the URI: the fragment of a missing anchor, the redirect's

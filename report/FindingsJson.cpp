@@ -144,6 +144,7 @@ std::string FindingsAsJson(const FindingsReport& report)
             AppendJsonString(item.Key("kind"), FindingKindName(finding.kind));
             item.Text("uri", finding.uri);
             item.Bool("external", finding.external);
+            item.Bool("unverified", finding.unverified);
             item.Number("status", finding.statusCode);
             item.Text("statusText", finding.statusText);
             item.Text("detail", finding.detail);

@@ -9,10 +9,11 @@ namespace corvane {
 
 namespace {
 
-// A finding that fails a test case: a link problem that is not fixed; in a diff, only a new one.
+// A finding that fails a test case: a link problem that is not fixed and not merely unverified; in a
+// diff, only a new one.
 bool Fails(const Finding& finding, bool diff)
 {
-    if (!IsLinkProblem(finding.kind))
+    if (!IsLinkProblem(finding.kind) || finding.unverified)
         return false;
     return diff ? finding.baseline == Baseline::New : finding.baseline != Baseline::Fixed;
 }

@@ -73,7 +73,7 @@ void FindingsTable(std::string& out, std::string_view heading, const std::vector
         const Finding& finding = *findings[i];
         out += '|';
         Cell(out, FindingKindName(finding.kind));
-        Cell(out, StatusLine(finding.statusCode, finding.statusText));
+        Cell(out, StatusLine(finding.statusCode, finding.statusText) + (finding.unverified ? u" (unverified)" : u""));
         Cell(out, finding.uri);
         Cell(out, finding.detail);
         Cell(out, LinkedFrom(finding));

@@ -40,7 +40,10 @@ std::u16string Message(const Finding& finding)
 {
     if (finding.kind == FindingKind::MissingAnchor)
         return u"Link to " + finding.uri + finding.detail + u": the page has no anchor " + finding.detail;
-    return u"Link to " + finding.uri + u" answers " + StatusLine(finding.statusCode, finding.statusText);
+    std::u16string message = u"Link to " + finding.uri + u" answers " + StatusLine(finding.statusCode, finding.statusText);
+    if (finding.unverified)
+        message += u" (unverified: the server would not answer a robot; it may work in a browser)";
+    return message;
 }
 
 void AppendResult(std::string& out, const Finding& finding, std::u16string_view location, bool diff)
@@ -50,7 +53,8 @@ void AppendResult(std::string& out, const Finding& finding, std::u16string_view 
     out += "\"ruleId\": ";
     AppendJsonString(out, FindingKindName(finding.kind));
     out += ", \"ruleIndex\": " + std::to_string(rule) + ", \"level\": \"";
-    out += kRules[rule].level;
+    // A server that would not answer a robot says nothing about the link: a note, not an error.
+    out += finding.unverified ? "note" : kRules[rule].level;
     out += "\",\n         \"message\": {\"text\": ";
     AppendJsonString(out, Message(finding));
     out += "},\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": ";

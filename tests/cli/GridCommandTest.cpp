@@ -91,19 +91,19 @@ TEST_F(GridCommand, TableShowsTheCellsOfTheWindow)
         "All pages of Shop\n"
         "uri                    external  status           content-type   size  charset  depth  links-in  "
         "links-out  md5  title        title-length  description  description-length  keywords  keywords-length  "
-        "meta-refresh  robots  canonical\n"
+        "meta-refresh  robots  canonical  verdict\n"
         "http://shop.example/   internal  200 (OK)         text/html     5.000  -            0         0          "
         "3  -    Home                    4  -                             -  -                       -  -          "
-        "   -       -\n"
+        "   -       -          ok\n"
         "http://shop.example/a  internal  200 (OK)         text/html     1.234  -            1         1          "
         "0  -    Say \"hi\", a            11  -                             -  -                       -  -       "
-        "      -       -\n"
+        "      -       -          ok\n"
         "http://shop.example/b  internal  404 (Not Found)  text/html        12  -            1         1          "
         "0  -    -                       -  -                             -  -                       -  -          "
-        "   -       -\n"
+        "   -       -          broken\n"
         "https://ext.example/   external  -                                  -  -            1         1          "
         "-  -    -                       -  -                             -  -                       -  -          "
-        "   -       -\n");
+        "   -       -          -\n");
 }
 
 TEST_F(GridCommand, FiltersSearchesAndSortChooseTheRows)

@@ -23,7 +23,7 @@ using test::ScriptedShell;
 void LoadNumberedTexts()
 {
     std::string file;
-    for (int n = 1; n <= 708; ++n) {
+    for (int n = 1; n <= 999; ++n) {
         char line[32];
         std::snprintf(line, sizeof line, "%04d=T%d\n", n, n);
         file += line;
