@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(Uris(window),
             (QStringList { "https://example.test/", "https://example.test/about", "https://example.test/missing",
                 "https://example.test/old", "https://example.test/style.css", "https://other.test/" }));
-        QCOMPARE(Table(window).model()->columnCount(), 20);
+        QCOMPARE(Table(window).model()->columnCount(), 21);
         QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
         QVERIFY(window.minimumWidth() >= 770 && window.minimumHeight() == 570);
 
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(Table(window).horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 
         const QStringList before = Uris(window);
-        ClickHeader(window, 19);  // the blank column sorts nothing
+        ClickHeader(window, 20);  // the blank column sorts nothing
         QVERIFY(WaitIdle(window));
         QCOMPARE(Uris(window), before);
         QVERIFY(window.Model().SortState() == (GridSortState { GridColumn::Blank, SortDirection::Ascending }));
