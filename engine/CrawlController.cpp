@@ -153,6 +153,8 @@ void CrawlController::Start()
     stop_.store(false);
     cancel_.store(false);
     state_.store(CrawlState::Running, std::memory_order_release);
+    if (!clientOptions_.bodyBudget)
+        clientOptions_.bodyBudget = BodyBudget::Create();
     while (static_cast<int>(workers_.size()) < slotsInUse_) {
         auto worker = std::make_unique<Worker>(clientOptions_);
         Worker* w = worker.get();

@@ -127,7 +127,8 @@ public:
     void SetBackoffBase(std::chrono::milliseconds base) { backoffBase_ = base; }
     // The status texts of records that got no response (English unless set); set them before Start.
     void SetFailureTexts(const FetchFailureTexts& texts) { failureTexts_ = texts; }
-    // Options of the workers' HTTP clients; set them before the first Start.
+    // Options of the workers' HTTP clients; set them before the first Start. Without a body budget of
+    // their own the workers share one with BodyBudget::kDefaultTickets.
     void SetClientOptions(const HttpClientOptions& options) { clientOptions_ = options; }
 
     CrawlState State() const { return state_.load(std::memory_order_acquire); }

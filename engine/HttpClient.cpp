@@ -78,8 +78,15 @@ struct Transfer {
     std::optional<std::string> retryAfter;
     bool challenge = false;
     std::size_t headerBytes = 0;
-    std::string body;
+    std::string body;            // kept for a 2xx answer only
+    std::size_t bodyBytes = 0;   // read, kept or not
     bool bodyTruncated = false;
+    // Bytes of the answer received by moments of the current rate window, oldest first.
+    std::deque<std::pair<Clock::time_point, std::size_t>> rateSamples;
+    BodyBudget* budget = nullptr;
+    const std::atomic<bool>* abort = nullptr;
+    BodyBudget::Ticket ticket;
+    bool stoppedWaiting = false;  // `abort` came while the body waited for a ticket
 
     void Received(std::size_t bytes)
     {
@@ -87,6 +94,34 @@ struct Transfer {
         if (received == 0)
             firstByte = lastByte;
         received += bytes;
+    }
+
+    bool KeepsBody() const { return statusCode >= 200 && statusCode <= 299; }
+
+    // Whether the kept body may grow to `size` bytes; waits for a ticket of the budget when it needs one.
+    bool MayHold(std::size_t size)
+    {
+        if (size <= BodyBudget::kFreeBytes || ticket || !budget)
+            return true;
+        const Clock::time_point waitStart = Clock::now();
+        ticket = budget->Acquire(*abort);
+        if (!ticket) {
+            stoppedWaiting = true;
+            return false;
+        }
+        Paused(Clock::now() - waitStart);
+        return true;
+    }
+
+    // The server was not slow while we waited: every moment the time-out and rate rules measure from
+    // moves on by the wait.
+    void Paused(Clock::duration wait)
+    {
+        started += wait;
+        firstByte += wait;
+        lastByte += wait;
+        for (auto& sample : rateSamples)
+            sample.first += wait;
     }
 
     void StartHeaderBlock(std::string_view statusLine)
@@ -133,6 +168,14 @@ struct Transfer {
     }
 };
 
+// Frees what the last request read. Assigning a fresh Transfer would not: a string moved from one
+// without heap memory keeps the buffer it had, and a 16 MiB body would stay with the client for good.
+void Restart(Transfer& transfer)
+{
+    const Transfer done = std::move(transfer);
+    transfer = Transfer();
+}
+
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
@@ -154,14 +197,18 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
     transfer.Received(length);
-    const std::size_t room = HttpClient::kMaxBodyBytes - transfer.body.size();
-    if (length > room) {
-        // Curl hands over decompressed data in small pieces, so a compressed bomb stops here too.
-        transfer.body.append(data, room);
+    // Curl hands over decompressed data in small pieces, so a compressed bomb stops at the limit too.
+    const std::size_t taken = std::min(length, HttpClient::kMaxBodyBytes - transfer.bodyBytes);
+    if (transfer.KeepsBody()) {
+        if (!transfer.MayHold(transfer.body.size() + taken))
+            return 0;  // makes curl give up
+        transfer.body.append(data, taken);
+    }
+    transfer.bodyBytes += taken;
+    if (taken < length) {
         transfer.bodyTruncated = true;
         return 0;
     }
-    transfer.body.append(data, length);
     return length;
 }
 
@@ -224,8 +271,6 @@ struct HttpClient::Impl {
     std::chrono::seconds readTimeout{5};
     HttpClientOptions options;
     curl_slist* connectTo = nullptr;
-    // Bytes of the answer received by moments of the current rate window, oldest first.
-    std::deque<std::pair<Clock::time_point, std::size_t>> rateSamples;
     FetchFailure failure = FetchFailure::None;
 
     std::optional<HttpResponse> Perform(const std::u16string& uri, bool head, const std::atomic<bool>& abort);
@@ -387,6 +432,7 @@ bool HttpClient::Impl::TooSlow()
     const auto minBytes = static_cast<std::size_t>(static_cast<double>(options.slowMinBytes) * window.count() /
                                                    Clock::duration(options.slowWindow).count());
     const Clock::time_point now = Clock::now();
+    auto& rateSamples = transfer.rateSamples;
     if (rateSamples.empty())
         rateSamples.emplace_back(transfer.firstByte, 0);
     if (now - rateSamples.back().first >= window / 32)
@@ -451,8 +497,9 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
     // Also keeps curl from guessing a scheme for a text without one.
     if (!easy || !multi || !(StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://")))
         return std::nullopt;
-    transfer = Transfer();
-    rateSamples.clear();
+    Restart(transfer);
+    transfer.budget = options.bodyBudget.get();
+    transfer.abort = &abort;
     // An international host goes in its IDNA form: a Location value enters the crawl as the server
     // sent it, not canonicalised.
     const std::string url = RequestUriBytes(UriWithAsciiHost(uri));
@@ -470,9 +517,11 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
     // the page was not read, so it counts as no response.
     const bool received = result && (*result == CURLE_OK || (*result == CURLE_WRITE_ERROR && transfer.bodyTruncated));
     if (!received || !transfer.statusSeen) {
-        if (result)
+        if (transfer.stoppedWaiting)
+            failure = FetchFailure::Stopped;
+        else if (result)
             failure = received ? FetchFailure::NotHttp : Classify(*result);
-        transfer = Transfer();
+        Restart(transfer);
         return std::nullopt;
     }
     failure = FetchFailure::None;
@@ -491,7 +540,8 @@ std::optional<HttpResponse> HttpClient::Impl::Perform(const std::u16string& uri,
     if (!head)
         response.body = DecodeBody(transfer.body, response.contentType.value_or(std::u16string()));
     response.bodyTruncated = transfer.bodyTruncated;
-    transfer = Transfer();  // frees the raw body
+    response.bodyTicket = std::move(transfer.ticket);
+    Restart(transfer);
     return response;
 }
 

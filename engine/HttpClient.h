@@ -3,6 +3,7 @@
 // Owned and used by one worker thread; only Wake() may be called from another thread.
 #pragma once
 
+#include "engine/BodyBudget.h"
 #include "model/FetchFailure.h"
 
 #include <atomic>
@@ -27,6 +28,9 @@ struct HttpClientOptions {
     // Where to connect instead of the URI's host and port, each as "host:port:to-host:to-port"
     // (curl's connect-to list); the request and the certificate check still name the URI's host.
     std::vector<std::string> connectTo;
+    // Shared by the clients of one crawl, so that together they hold a bounded amount of body; none
+    // bounds only each body by itself.
+    std::shared_ptr<BodyBudget> bodyBudget;
 };
 
 struct HttpResponse {
@@ -37,7 +41,9 @@ struct HttpResponse {
     std::int64_t contentLength = 0;             // declared Content-Length; 0 when absent
     std::optional<std::u16string> retryAfter;   // raw Retry-After value; nullopt when absent
     bool challenge = false;                     // a bot challenge announced in a header (cf-mitigated and the like)
-    std::u16string body;                        // GET only: decoded by DecodeBody (CharsetDecoder.h)
+    // A large body's share of the budget; declared before the body, so it is returned after the body is freed.
+    BodyBudget::Ticket bodyTicket;
+    std::u16string body;                        // GET with a 2xx status only: decoded by DecodeBody (CharsetDecoder.h)
     bool bodyTruncated = false;                 // the body went beyond kMaxBodyBytes; the rest was not read
 };
 
@@ -63,7 +69,8 @@ public:
     // a transfer error before or after the headers (a body that was not read in full), more than
     // 256 KiB of header lines, or a scheme other than http and https. A body cut at kMaxBodyBytes
     // is a response with bodyTruncated set. `abort` is checked at least every 20 ms. LastFailure()
-    // then tells why.
+    // then tells why. The body of an answer other than 2xx is read to its end but not kept. Waiting
+    // for the budget's ticket (HttpClientOptions) counts neither as a read time-out nor as slow.
     std::optional<HttpResponse> Head(const std::u16string& uri, const std::atomic<bool>& abort);
     std::optional<HttpResponse> Get(const std::u16string& uri, const std::atomic<bool>& abort);
 

@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "HTTP/1.1 100 Continue\r\nContent-Type: text/css\r\n\r\n"
                 "HTTP/1.1 103 Early Hints\r\nLocation: /early\r\n\r\n"
                 "HTTP/1.1 404 Not Here\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nno",
-                false, 404, u"Not Here", u"text/html", std::nullopt, 2, u"no"},
+                false, 404, u"Not Here", u"text/html", std::nullopt, 2, u""},  // an error page's body is not kept
         RawCase{"LengthBeyond32Bits",
                 "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 5000000000\r\n\r\n", true, 200, u"OK",
                 u"video/mp4", std::nullopt, 5000000000LL, u""},
