@@ -25,12 +25,24 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace corvane {
 namespace {
 
 constexpr int kGap = 1;
 constexpr int kIconSize = 16;
+
+// The verdict filter's choices in menu order, with their texts; the first shows every verdict.
+constexpr std::pair<std::optional<LinkVerdict>, int> kVerdictChoices[] = {
+    { std::nullopt, 963 },
+    { LinkVerdict::Ok, 953 },
+    { LinkVerdict::Redirect, 954 },
+    { LinkVerdict::Broken, 955 },
+    { LinkVerdict::Unverified, 956 },
+    { LinkVerdict::Excluded, 952 },
+};
 
 }  // namespace
 
@@ -283,9 +295,23 @@ void CGridDlg::ShowContextMenu(const QPoint& position)
     QAction* search = add(654, "search");
     menu.addSeparator();
     QAction* closeSearch = add(655, "close search");
+    menu.addSeparator();
+    QMenu* verdicts = menu.addMenu(Text(957));
+    verdicts->menuAction()->setObjectName(QStringLiteral("verdict"));
+    const std::optional<LinkVerdict> shown = model_.Query().filter.verdict;
+    for (const auto& [verdict, text] : kVerdictChoices) {
+        QAction* action = verdicts->addAction(Text(text));
+        action->setCheckable(true);
+        action->setChecked(verdict == shown);
+        action->setData(verdict ? static_cast<int>(*verdict) : -1);
+    }
 
     QAction* chosen = menu.exec(view_->viewport()->mapToGlobal(position));
-    if (chosen == copy)
+    if (chosen && chosen->parent() == verdicts) {
+        const int verdict = chosen->data().toInt();
+        model_.SetVerdictFilter(verdict < 0 ? std::nullopt : std::optional(static_cast<LinkVerdict>(verdict)));
+        Refill();
+    } else if (chosen == copy)
         CopyRowUri();
     else if (chosen == open)
         OpenRowUri();

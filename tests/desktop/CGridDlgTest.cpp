@@ -329,8 +329,26 @@ private slots:
         QTableView& view = Table(window);
         emit view.customContextMenuRequested(view.visualRect(view.model()->index(1, 0)).center());
         QCOMPARE(items,
-            (QStringList { "copy uri", "-", "open uri", "-", "linkin", "linkout", "search", "-", "close search" }));
+            (QStringList {
+                "copy uri", "-", "open uri", "-", "linkin", "linkout", "search", "-", "close search", "-", "verdict" }));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.test/about"));
+    }
+
+    void theContextMenuFiltersByVerdictAndResetShowsEveryVerdict()
+    {
+        CGridDlg& window = Open();
+        ChooseVerdict(window, 3);  // broken
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window), QStringList { "https://example.test/missing" });
+        QVERIFY(Information(window).contains(Text(955)));
+
+        ChooseVerdict(window, 2);  // redirect
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window), QStringList { "https://example.test/old" });
+
+        ClickButton(window, 1018);  // reset
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window).size(), 6);
     }
 
     void csvExportWritesTheShownRowsInTheirOrder()
@@ -421,6 +439,28 @@ private slots:
 
 private:
     // A fresh window over the test's table, shown and loaded unless asked otherwise.
+    // Opens the row context menu, then its verdict submenu, and chooses the entry at `index` there.
+    void ChooseVerdict(CGridDlg& window, int index)
+    {
+        QTimer::singleShot(0, [index] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                qFatal("no context menu is open");
+            QAction* verdicts = menu->findChild<QAction*>(QStringLiteral("verdict"));
+            QMenu* submenu = verdicts ? verdicts->menu() : nullptr;
+            if (submenu == nullptr)
+                qFatal("the context menu has no verdict submenu");
+            menu->setActiveAction(verdicts);
+            QTest::keyClick(menu, Qt::Key_Right);
+            QTimer::singleShot(0, [submenu, index] {
+                submenu->setActiveAction(submenu->actions().at(index));
+                QTest::keyClick(submenu, Qt::Key_Return);
+            });
+        });
+        QTableView& view = Table(window);
+        emit view.customContextMenuRequested(view.visualRect(view.model()->index(0, 0)).center());
+    }
+
     CGridDlg& Open(bool show = true)
     {
         window_ = std::make_unique<CGridDlg>(nullptr, website_, environment_->Application(), table_);
