@@ -16,7 +16,8 @@ workspace="$(mktemp -d)"
 /usr/bin/time -f '%U %S %e' -o "$out/rate_time_$rate.txt" \
     "$corvane" crawl http://127.0.0.1:18080/ --threads 20 --rate "$rate" --quiet --workspace "$workspace" \
     > "$out/rate_stats_$rate.txt" || true
-read -r user sys wall < "$out/rate_time_$rate.txt"
+# A crawl that found broken links exits 1, and time then writes a line of its own first.
+read -r user sys wall < <(tail -n 1 "$out/rate_time_$rate.txt")
 
 python3 - "$log" "$rate" "$user" "$sys" "$wall" <<'PY'
 import collections, statistics, sys

@@ -318,8 +318,11 @@ bool CrawlController::DispatchOne()
             excluded = true;
             continue;
         }
-        scheduler_->StartRequest(*host, now);
+        // An internal page may need a GET after its HEAD: both count against the host's rate.
+        const int turns = rechecking_ || record.external ? 1 : 2;
+        scheduler_->StartRequest(*host, now, turns);
         StartJob(free, rechecking_ ? Job::Recheck : Job::Page, *host, record.uri, &record);
+        jobs_[static_cast<std::size_t>(free)].turns = turns;
         record.inProgress = true;
         return true;
     }
@@ -380,7 +383,10 @@ bool CrawlController::CollectFinished()
         if (!slot.busy.load(std::memory_order_relaxed) || !slot.finished.load(std::memory_order_acquire))
             continue;
         const SlotJob job = jobs_[static_cast<std::size_t>(i)];
-        scheduler_->EndRequest(*job.host, Clock::now());
+        const Clock::time_point now = Clock::now();
+        scheduler_->EndRequest(*job.host, now);
+        if (job.job == Job::Page && job.turns > slot.requestsSent)
+            scheduler_->ReturnTurns(*job.host, job.turns - slot.requestsSent, now);
         if (job.job == Job::Robots)
             CollectRobots(i, job);
         else

@@ -146,6 +146,7 @@ private:
     struct SlotJob {
         Job job = Job::Page;
         HostScheduler::Host* host = nullptr;
+        int turns = 1;  // turns of the host's rate taken at the start
     };
 
     void Initialise();

@@ -100,6 +100,7 @@ void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& setti
 {
     client.Configure(EffectiveTimeoutSeconds(settings.TIMEOUT), UserAgentText(settings.USERAGENT));
 
+    slot.requestsSent = 1;
     std::optional<HttpResponse> head = client.Head(slot.uri, slot.abort);
     if (!head) {
         FailAttempt(slot, client.LastFailure());
@@ -115,6 +116,7 @@ void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& setti
         return;
     }
     head.reset();
+    slot.requestsSent = 2;
     std::optional<HttpResponse> get = client.Get(slot.uri, slot.abort);
     if (!get) {
         FailAttempt(slot, client.LastFailure());

@@ -105,7 +105,7 @@ PageRecord& HostScheduler::PopFront(Host& host, Clock::time_point now)
     return record;
 }
 
-void HostScheduler::StartRequest(Host& host, Clock::time_point now)
+void HostScheduler::StartRequest(Host& host, Clock::time_point now, int requests)
 {
     Unplace(host);
     ++host.active;
@@ -116,7 +116,18 @@ void HostScheduler::StartRequest(Host& host, Clock::time_point now)
             host.nextRequest += host.spacing;
         else
             host.nextRequest = now + host.spacing;
+        host.nextRequest += host.spacing * (requests - 1);
     }
+    Place(host, now);
+}
+
+void HostScheduler::ReturnTurns(Host& host, int turns, Clock::time_point now)
+{
+    if (host.spacing == Clock::duration::zero() || turns <= 0)
+        return;
+    Unplace(host);
+    // Never into the past: a turn not taken in time is gone, as after any pause.
+    host.nextRequest = std::max(host.nextRequest - host.spacing * turns, now);
     Place(host, now);
 }
 

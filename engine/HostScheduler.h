@@ -46,8 +46,11 @@ public:
     Host* NextHost(Clock::time_point now);
     // Takes the host's first waiting record (without counting a request).
     PageRecord& PopFront(Host& host, Clock::time_point now);
-    // A request to the host starts: counts against its connections and its rate.
-    void StartRequest(Host& host, Clock::time_point now);
+    // A fetch from the host starts that may send up to `requests` HTTP requests (a page's HEAD and
+    // GET): counts against its connections and takes that many turns of its rate.
+    void StartRequest(Host& host, Clock::time_point now, int requests = 1);
+    // Gives back the turns of a started fetch that it did not use (a page that needed no GET).
+    void ReturnTurns(Host& host, int turns, Clock::time_point now);
     // A request to the host has ended.
     void EndRequest(Host& host, Clock::time_point now);
     // No request to the host before `until`.

@@ -68,6 +68,7 @@ struct WorkerSlot {
     std::int32_t linkDepth = 0;
     std::u16string retryAfter;  // the answer's Retry-After value, when it sent one
     bool challenge = false;     // the answer announced a bot challenge in a header
+    int requestsSent = 0;       // HTTP requests of this fetch: the HEAD, and the GET when one was needed
 
     // Empties every result field before a new fetch.
     void ClearResults()
@@ -88,6 +89,7 @@ struct WorkerSlot {
         title.clear();
         retryAfter.clear();
         challenge = false;
+        requestsSent = 0;
         failure = FetchFailure::None;
     }
 };

@@ -76,6 +76,28 @@ TEST_F(HostSchedulerTest, ARateLimitedHostGivesItsTurnToAnotherAndWakesOnTime)
     EXPECT_EQ(scheduler.NextWake(), std::nullopt);
 }
 
+TEST_F(HostSchedulerTest, APageThatMayNeedAGetTakesTwoTurnsAndGivesBackTheOneItDidNotUse)
+{
+    HostScheduler scheduler(10, 50, false);  // one request every 100 ms
+    for (const char16_t* uri : {u"http://a.test/1", u"http://a.test/2", u"http://a.test/3"})
+        scheduler.Add(Record(uri));
+    HostScheduler::Host* host = scheduler.NextHost(t0_);
+    scheduler.PopFront(*host, t0_);
+    scheduler.StartRequest(*host, t0_, 2);  // HEAD at t0, GET right after it
+    EXPECT_EQ(*scheduler.NextWake(), t0_ + milliseconds(200));
+
+    // The page at 200 ms turns out to need no GET: the next may go 100 ms after its HEAD.
+    ASSERT_EQ(scheduler.NextHost(t0_ + milliseconds(200)), host);
+    scheduler.PopFront(*host, t0_ + milliseconds(200));
+    scheduler.StartRequest(*host, t0_ + milliseconds(200), 2);
+    scheduler.EndRequest(*host, t0_ + milliseconds(210));
+    scheduler.ReturnTurns(*host, 1, t0_ + milliseconds(210));
+    EXPECT_EQ(*scheduler.NextWake(), t0_ + milliseconds(300));
+    // A turn given back late is not taken in the past.
+    scheduler.ReturnTurns(*host, 5, t0_ + milliseconds(250));
+    EXPECT_EQ(scheduler.NextHost(t0_ + milliseconds(250)), host);
+}
+
 TEST_F(HostSchedulerTest, APauseEarnsNoBurst)
 {
     HostScheduler scheduler(10, 50, false);
