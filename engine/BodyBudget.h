@@ -15,9 +15,10 @@ namespace corvane {
 class BodyBudget : public std::enable_shared_from_this<BodyBudget> {
 public:
     static constexpr std::size_t kFreeBytes = 1024 * 1024;
-    // A body at the client's limit costs about 80 MB while it is decoded and its links are read (the raw
-    // bytes, their UTF-16 text, its normalised copy); four of them and 50 fetches at kFreeBytes stay well
-    // under 1 GB together, with room for what the allocator keeps and the decompressors' windows.
+    // A body at the client's limit costs about 66 MB while it is decoded and read (its raw bytes and
+    // their UTF-16 text at once, then the text as the link scans' working text); four of them and 50
+    // fetches at kFreeBytes stay well under 1 GB together, with room for what the allocator keeps and
+    // the decompressors' windows.
     static constexpr int kDefaultTickets = 4;
 
     // One large body's share; returned when destroyed. Empty when the wait for it was given up.

@@ -76,4 +76,24 @@ inline std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char1
     return static_cast<std::size_t>(in - start);
 }
 
+// How many units from `in` on are above the space character, up to the first space or control
+// character or `end`.
+inline std::size_t CountAboveSpace(const char16_t* in, const char16_t* end)
+{
+    const char16_t* const start = in;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - in >= 8; in += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, space), zero));
+        if (mask != 0)
+            return static_cast<std::size_t>(in - start) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    while (in < end && *in > u' ')
+        ++in;
+    return static_cast<std::size_t>(in - start);
+}
+
 }  // namespace corvane

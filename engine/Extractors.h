@@ -34,10 +34,16 @@ struct PageMetadata {
 // The nine tag scans of an HTML body; `canonical` is overwritten by each canonical link tag found.
 void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
                       const std::atomic<bool>& abort);
+// The same on a body that is no longer needed: its working text is made in the body's own memory
+// (the body is left changed), so a large body is never held twice.
+void ExtractHtmlLinksInPlace(std::u16string& body, RawLinkSink& sink, std::u16string& canonical,
+                             const std::atomic<bool>& abort);
 // Head metadata and the url() references written in the head.
 void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& metadata,
                      const std::atomic<bool>& abort);
 // Every url() reference of a style sheet.
 void ExtractCssLinks(std::u16string_view body, RawLinkSink& sink, const std::atomic<bool>& abort);
+// The same in the body's own memory, which is left changed.
+void ExtractCssLinksInPlace(std::u16string& body, RawLinkSink& sink, const std::atomic<bool>& abort);
 
 }  // namespace corvane

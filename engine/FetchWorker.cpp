@@ -5,6 +5,8 @@
 #include "engine/UriCanonical.h"
 #include "engine/UrlRules.h"
 
+#include <vector>
+
 namespace corvane {
 
 namespace {
@@ -18,6 +20,20 @@ public:
 private:
     WorkerSlot& slot_;
     const WebsiteSettings& settings_;
+};
+
+// Head links that the metadata extraction finds before the page's links are read; handed on after them.
+class HeldLinks final : public RawLinkSink {
+public:
+    void Add(std::u16string_view raw) override { values_.emplace_back(raw); }
+    void HandOn(RawLinkSink& sink) const
+    {
+        for (const std::u16string& value : values_)
+            sink.Add(value);
+    }
+
+private:
+    std::vector<std::u16string> values_;
 };
 
 bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
@@ -58,7 +74,7 @@ void TakeRedirectTarget(WorkerSlot& slot, const HttpResponse& response)
 
 void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& settings)
 {
-    const std::u16string& body = response.body;
+    std::u16string& body = response.body;
     slot.md5 = body.empty() ? std::u16string() : Md5Base64(body);
     slot.contentType = NormaliseContentType(response.contentType);
     slot.size = static_cast<std::int64_t>(body.size());
@@ -66,14 +82,24 @@ void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& s
     slot.statusText = response.statusText;
     TakeManners(slot, response);
 
-    SlotLinkSink sink(slot, settings);
     const bool html = Contains(slot.contentType, u"text/html");
     const bool css = Contains(slot.contentType, u"text/css");
+    // The anchor check later needs only the id and name values of HTML and CSS bodies.
+    if (html || css)
+        slot.body = AnchorTargets::FromBody(body);
+    // The head and the anchors are read first, so that the link scans, which need the whole body as a
+    // working text, can make it in the body's own memory: a body is never held twice.
+    SlotLinkSink sink(slot, settings);
     if (html && !Aborted(slot) && !body.empty()) {
-        ExtractHtmlLinks(body, sink, slot.canonical, slot.abort);
+        PageMetadata metadata;
+        HeldLinks headLinks;
+        ExtractMetadata(body, headLinks, metadata, slot.abort);
+        if (css)
+            ExtractHtmlLinks(body, sink, slot.canonical, slot.abort);  // the style sheet scan still needs the body
+        else
+            ExtractHtmlLinksInPlace(body, sink, slot.canonical, slot.abort);
         if (!Aborted(slot)) {
-            PageMetadata metadata;
-            ExtractMetadata(body, sink, metadata, slot.abort);
+            headLinks.HandOn(sink);
             slot.title = std::move(metadata.title);
             slot.charset = std::move(metadata.charset);
             slot.description = std::move(metadata.description);
@@ -83,10 +109,7 @@ void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& s
         }
     }
     if (css && !Aborted(slot) && !body.empty())
-        ExtractCssLinks(body, sink, slot.abort);
-    // The anchor check later needs only the id and name values of HTML and CSS bodies.
-    if (html || css)
-        slot.body = AnchorTargets::FromBody(body);
+        ExtractCssLinksInPlace(body, sink, slot.abort);
 }
 
 }  // namespace

@@ -125,16 +125,9 @@ private:
     std::vector<FoundValue> found_;
 };
 
-}  // namespace
-
-void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
-                      const std::atomic<bool>& abort)
+// The nine scans over the normalised text.
+void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canonical, const std::atomic<bool>& abort)
 {
-    if (abort.load(std::memory_order_relaxed))
-        return;
-    const std::u16string normalized = NormalizeSpaces(body, SpaceRules::Html);
-    const std::u16string_view text = normalized;
-
     // One pass over the tag starts feeds all nine scans; their values are handed on scan by scan.
     std::vector<TagScan> scans;
     scans.reserve(kScanRules.size());
@@ -165,6 +158,25 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
                 canonical.assign(value);
         }
     }
+}
+
+}  // namespace
+
+void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
+                      const std::atomic<bool>& abort)
+{
+    if (abort.load(std::memory_order_relaxed))
+        return;
+    ScanTags(NormalizeSpaces(body, SpaceRules::Html), sink, canonical, abort);
+}
+
+void ExtractHtmlLinksInPlace(std::u16string& body, RawLinkSink& sink, std::u16string& canonical,
+                             const std::atomic<bool>& abort)
+{
+    if (abort.load(std::memory_order_relaxed))
+        return;
+    NormalizeSpacesInPlace(body, SpaceRules::Html);
+    ScanTags(body, sink, canonical, abort);
 }
 
 }  // namespace corvane

@@ -13,17 +13,22 @@ namespace {
 
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
 
-}  // namespace
-
-std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules)
+// Writes the normalised text of [in, end) from `begin` on and returns its end. In place, `begin` is
+// `in` itself: the output never gets ahead of the input, and every unit is read before it is written
+// over (so the block copy, which stores eight units at a time, is not used there).
+template <bool inPlace>
+char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* const begin, SpaceRules rules)
 {
-    std::u16string out(text.size(), u'\0');
-    const char16_t* in = text.data();
-    const char16_t* const end = in + text.size();
-    char16_t* const begin = out.data();
     char16_t* o = begin;
     while (in < end) {
-        const std::size_t copied = CopyAboveSpace(in, end, o);
+        std::size_t copied = 0;
+        if constexpr (inPlace) {
+            copied = CountAboveSpace(in, end);
+            if (o != in)
+                std::copy(in, in + copied, o);
+        } else {
+            copied = CopyAboveSpace(in, end, o);
+        }
         in += copied;
         o += copied;
         if (in == end)
@@ -57,8 +62,23 @@ std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules)
         const char16_t after = in < end ? *in : u'\0';
         o = std::fill_n(o, NormalizedRunLength(length, before, after, rules), u' ');
     }
-    out.resize(static_cast<std::size_t>(o - begin));
+    return o;
+}
+
+}  // namespace
+
+std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules)
+{
+    std::u16string out(text.size(), u'\0');
+    char16_t* const end = Normalize<false>(text.data(), text.data() + text.size(), out.data(), rules);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
+}
+
+void NormalizeSpacesInPlace(std::u16string& text, SpaceRules rules)
+{
+    char16_t* const end = Normalize<true>(text.data(), text.data() + text.size(), text.data(), rules);
+    text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds)

@@ -53,6 +53,8 @@ constexpr std::size_t NormalizedRunLength(std::size_t length, char16_t before, c
 // The text after all replacement passes of `rules`, computed in one pass: "\r\n", "\n" and "\t"
 // become spaces (a lone "\r" stays) and each run of spaces shrinks to NormalizedRunLength.
 std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules);
+// The same in the text's own memory (the result is never longer), for a text that is no longer needed as it was.
+void NormalizeSpacesInPlace(std::u16string& text, SpaceRules rules);
 
 struct TextSpan {
     std::size_t begin = 0;

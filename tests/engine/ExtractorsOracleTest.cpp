@@ -60,6 +60,35 @@ Outcome LiteralPage(std::u16string_view body)
     return RunPage(body, literal::ExtractHtmlLinks, literal::ExtractMetadata);
 }
 
+// As a fetch reads a page: the head first, then the links in the body's own memory.
+Outcome InPlacePage(std::u16string_view body)
+{
+    Outcome outcome;
+    RecordingSink links;
+    RecordingSink head;
+    ExtractMetadata(body, head, outcome.metadata, kNoAbort);
+    std::u16string text(body);
+    ExtractHtmlLinksInPlace(text, links, outcome.canonical, kNoAbort);
+    links.values.insert(links.values.end(), head.values.begin(), head.values.end());
+    outcome.values = LinkCandidates(links.values);
+    return outcome;
+}
+
+std::u16string InPlace(std::u16string_view text, SpaceRules rules)
+{
+    std::u16string copy(text);
+    NormalizeSpacesInPlace(copy, rules);
+    return copy;
+}
+
+std::vector<std::u16string> InPlaceCss(std::u16string_view body)
+{
+    RecordingSink sink;
+    std::u16string text(body);
+    ExtractCssLinksInPlace(text, sink, kNoAbort);
+    return LinkCandidates(sink.values);
+}
+
 std::vector<std::u16string> FastCss(std::u16string_view body)
 {
     RecordingSink sink;
@@ -93,8 +122,14 @@ void ExpectSameResults(std::u16string_view body)
     EXPECT_EQ(NormalizeSpaces(body, SpaceRules::Html), literal::PrepareHtml(body));
     EXPECT_EQ(NormalizeSpaces(body, SpaceRules::HtmlHead), literal::PrepareHead(body));
     EXPECT_EQ(NormalizeSpaces(body, SpaceRules::Css), literal::PrepareCss(body));
-    ExpectSameOutcome(FastPage(body), LiteralPage(body));
-    EXPECT_EQ(FastCss(body), LiteralCss(body));
+    EXPECT_EQ(InPlace(body, SpaceRules::Html), literal::PrepareHtml(body));
+    EXPECT_EQ(InPlace(body, SpaceRules::Css), literal::PrepareCss(body));
+    const Outcome literalPage = LiteralPage(body);
+    ExpectSameOutcome(FastPage(body), literalPage);
+    ExpectSameOutcome(InPlacePage(body), literalPage);
+    const std::vector<std::u16string> literalCss = LiteralCss(body);
+    EXPECT_EQ(FastCss(body), literalCss);
+    EXPECT_EQ(InPlaceCss(body), literalCss);
 }
 
 TEST(CollapsedRunLength, MatchesTheReplacementPassesForEveryRunUpTo200)
@@ -126,6 +161,9 @@ TEST(NormalizeSpaces, MatchesTheReplacementPassesAroundEveryNeighbour)
                     ASSERT_EQ(NormalizeSpaces(text, SpaceRules::Html), literal::PrepareHtml(text));
                     ASSERT_EQ(NormalizeSpaces(text, SpaceRules::HtmlHead), literal::PrepareHead(text));
                     ASSERT_EQ(NormalizeSpaces(text, SpaceRules::Css), literal::PrepareCss(text));
+                    ASSERT_EQ(InPlace(text, SpaceRules::Html), literal::PrepareHtml(text));
+                    ASSERT_EQ(InPlace(text, SpaceRules::HtmlHead), literal::PrepareHead(text));
+                    ASSERT_EQ(InPlace(text, SpaceRules::Css), literal::PrepareCss(text));
                 }
             }
         }
