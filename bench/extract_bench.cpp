@@ -59,6 +59,24 @@ void BM_HtmlLinksAndMetadata(benchmark::State& state) { RunPage(state, ReadData(
 void BM_HtmlLinks(benchmark::State& state) { RunPage(state, ReadData("page30k.html"), true, false); }
 void BM_Metadata(benchmark::State& state) { RunPage(state, ReadData("page30k.html"), false, true); }
 
+// As a fetch runs it, in the body's own memory; each round first copies the page back into a
+// string that keeps its capacity, which the fetch does not need.
+void BM_HtmlLinksInPlace(benchmark::State& state)
+{
+    const std::string utf8 = ReadData("page30k.html");
+    const std::u16string page = FromUtf8(utf8);
+    std::u16string body;
+    CountingSink sink;
+    for (auto _ : state) {
+        body.assign(page);
+        std::u16string canonical;
+        ExtractHtmlLinksInPlace(body, sink, canonical, kNoAbort);
+        benchmark::DoNotOptimize(canonical);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf8.size()));
+    state.counters["values"] = static_cast<double>(sink.count) / static_cast<double>(state.iterations());
+}
+
 void BM_CssLinks(benchmark::State& state)
 {
     const std::string utf8 = ReadData("site.css");
@@ -84,6 +102,7 @@ void BM_HostileSharedTagEnd(benchmark::State& state)
 
 BENCHMARK(BM_HtmlLinksAndMetadata);
 BENCHMARK(BM_HtmlLinks);
+BENCHMARK(BM_HtmlLinksInPlace);
 BENCHMARK(BM_Metadata);
 BENCHMARK(BM_CssLinks);
 BENCHMARK(BM_HostileSharedTagEnd)->Arg(1000)->Arg(10000)->Arg(100000);

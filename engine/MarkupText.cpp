@@ -15,19 +15,24 @@ bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
 
 // Writes the normalised text of [in, end) from `begin` on and returns its end. In place, `begin` is
 // `in` itself: the output never gets ahead of the input, and every unit is read before it is written
-// over (so the block copy, which stores eight units at a time, is not used there).
+// over. The block copy stores whole blocks of eight units, also beyond the first space, so in place it
+// runs only where that writes over units already read (output 8 or more behind) or over the same ones.
 template <bool inPlace>
 char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* const begin, SpaceRules rules)
 {
     char16_t* o = begin;
     while (in < end) {
-        std::size_t copied = 0;
+        bool blockCopy = true;
         if constexpr (inPlace) {
-            copied = CountAboveSpace(in, end);
-            if (o != in)
-                std::copy(in, in + copied, o);
-        } else {
+            const std::ptrdiff_t behind = in - o;
+            blockCopy = behind == 0 || behind >= 8;
+        }
+        std::size_t copied = 0;
+        if (blockCopy) {
             copied = CopyAboveSpace(in, end, o);
+        } else {
+            copied = CountAboveSpace(in, end);
+            std::copy(in, in + copied, o);
         }
         in += copied;
         o += copied;
