@@ -58,6 +58,27 @@ void CheckStyleSheet(std::u16string_view body)
     Require(LinkCandidates(fast.values) == LinkCandidates(expected.values));
 }
 
+// What a fetch runs in the body's own memory gives what the same scans give on a copy.
+void CheckInPlace(std::u16string_view body)
+{
+    for (const SpaceRules rules : {SpaceRules::Html, SpaceRules::HtmlHead, SpaceRules::Css}) {
+        std::u16string text(body);
+        NormalizeSpacesInPlace(text, rules);
+        Require(text == NormalizeSpaces(body, rules));
+    }
+    RecordingSink onCopy;
+    std::u16string copyCanonical;
+    ExtractHtmlLinks(body, onCopy, copyCanonical, kNoAbort);
+    ExtractCssLinks(body, onCopy, kNoAbort);
+    RecordingSink inPlace;
+    std::u16string inPlaceCanonical;
+    std::u16string page(body);
+    ExtractHtmlLinksInPlace(page, inPlace, inPlaceCanonical, kNoAbort);
+    std::u16string sheet(body);
+    ExtractCssLinksInPlace(sheet, inPlace, kNoAbort);
+    Require(onCopy.values == inPlace.values && copyCanonical == inPlaceCanonical);
+}
+
 void CheckExtractors(std::u16string_view body)
 {
     Require(NormalizeSpaces(body, SpaceRules::Html) == literal::PrepareHtml(body));
@@ -65,6 +86,7 @@ void CheckExtractors(std::u16string_view body)
     Require(NormalizeSpaces(body, SpaceRules::Css) == literal::PrepareCss(body));
     CheckPage(body);
     CheckStyleSheet(body);
+    CheckInPlace(body);
 }
 
 }  // namespace
