@@ -8,6 +8,7 @@
 #include "report/CrawlCompletion.h"
 #include "store/PathText.h"
 #include "store/WindowPlacement.h"
+#include "store/WorkspaceLock.h"
 #include "ui/CrawlWindowColumns.h"
 
 #include <QHeaderView>
@@ -39,8 +40,14 @@ CrawlController::CompletionHook CompleteOnCrawlThread(WebsiteSettings& website, 
 {
     const bool german = application.configuration.language == UiLanguage::German;
     std::u16string programFolder = TextFromPath(application.paths.programFolder);
-    return [&website, german, programFolder = std::move(programFolder)](
-               PageTable& table) { CompleteCrawl(table, website, german, programFolder); };
+    return [&website, german, programFolder = std::move(programFolder),
+            workspaceFolder = application.paths.workspaceFolder](PageTable& table) {
+        // A command-line set or delete either ends before the crawl's date is written or waits for it.
+        // Without the lock the completion still runs: the crawl's result is worth more than the order.
+        WorkspaceLock editLock;
+        WorkspaceLock::LockForEdit(workspaceFolder, editLock);
+        CompleteCrawl(table, website, german, programFolder);
+    };
 }
 
 QStringList Headers(const std::u16string& first, const std::u16string& second)

@@ -5,8 +5,10 @@
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
+#include "store/PathText.h"
 #include "store/ProjectFile.h"
 #include "store/SitemapExport.h"
+#include "store/WorkspaceLock.h"
 #include "ui/MainWindowPages.h"
 
 namespace corvane {
@@ -29,6 +31,15 @@ std::optional<WebsiteFile> ShownReportFile(Command command)
     case Command::ReportAnchors: return WebsiteFile::MissingAnchors;
     default: return std::nullopt;
     }
+}
+
+// What the user reads when another process crawls in the workspace: the folder and, when known, the process.
+std::u16string CrawlRunningText(const std::filesystem::path& workspaceFolder, const std::string& holder)
+{
+    std::u16string text = LanguageText(821) + u"\n\n" + TextFromPath(workspaceFolder);
+    if (!holder.empty())
+        text += u"\n" + LanguageText(822) + u" " + FromUtf8(holder);
+    return text;
 }
 
 }  // namespace
@@ -189,6 +200,15 @@ void CommandDispatcher::EditNameAndUri()
 
 void CommandDispatcher::RunCrawl(bool fromDetailsPage)
 {
+    // One crawl per workspace, shared with the command line: held while the crawl window is open. A folder
+    // where no lock file can be made leaves the crawl unguarded, as it was before there was a lock.
+    const std::filesystem::path& workspaceFolder = session_.application.paths.workspaceFolder;
+    WorkspaceLock crawlLock;
+    std::string holder;
+    if (WorkspaceLock::LockForCrawl(workspaceFolder, crawlLock, holder) == WorkspaceLock::Outcome::Busy) {
+        shell_.ShowInformation(CrawlRunningText(workspaceFolder, holder), LanguageText(300));
+        return;
+    }
     const std::u16string remembered = session_.website.projectFilePath;
     if (shell_.RunCrawlWindow(session_.website)) {
         ShowReportPage(shell_, session_.website, session_.website.projectFilePath);

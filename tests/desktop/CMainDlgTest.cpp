@@ -9,16 +9,19 @@
 #include "report/PageTemplates.h"
 #include "store/ProfileFile.h"
 #include "store/ProjectFile.h"
+#include "store/WorkspaceLock.h"
 #include "support/FixtureSite.h"
 #include "support/DesktopTestEnvironment.h"
 #include "support/ModalAnswer.h"
 #include "support/UrlCatcher.h"
 
+#include <QProcess>
 #include <QWebEngineFindTextResult>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -87,6 +90,70 @@ bool PageHasText(CMainDlg& window, const QString& text)
         found = result.numberOfMatches() > 0;
     });
     return QTest::qWaitFor([&] { return found.has_value(); }, kPageTimeoutMs) && *found;
+}
+
+// A website with its project file in the test's workspace.
+WebsiteSettings SavedWebsite(const DesktopTestEnvironment& environment, std::u16string name, std::u16string uri)
+{
+    WebsiteSettings website;
+    if (!CreateNew(website, environment.Workspace().Path()))
+        qFatal("cannot create a project file");
+    website.NAME = std::move(name);
+    website.URI = std::move(uri);
+    if (!Save(website))
+        qFatal("cannot save a project file");
+    return website;
+}
+
+// Drives the modal crawl window whenever one shows: Start, then `afterStart`, then Close once the crawl ended.
+class CrawlWindowDriver {
+public:
+    explicit CrawlWindowDriver(std::function<void()> afterStart = {}) : afterStart_(std::move(afterStart))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start(50);
+    }
+
+    bool started = false;
+    bool closed = false;
+
+private:
+    void Poll()
+    {
+        auto* crawl = qobject_cast<CWorkDlg*>(QApplication::activeModalWidget());
+        if (!crawl)
+            return;
+        auto* start = crawl->findChild<CStaticMenu*>(QStringLiteral("button1008"));
+        auto* close = crawl->findChild<CStaticMenu*>(QStringLiteral("button1011"));
+        if (!started && start->isEnabled()) {
+            QTest::mouseClick(start, Qt::LeftButton);
+            started = true;
+            if (afterStart_)
+                afterStart_();
+        } else if (started && close->isEnabled()) {
+            QTest::mouseClick(close, Qt::LeftButton);
+            closed = true;
+        }
+    }
+
+    std::function<void()> afterStart_;
+    QTimer timer_;
+};
+
+struct CommandLineRun {
+    int exitCode = -1;  // -1 when it did not end by itself in time
+    QString errors;
+};
+
+// The command-line program on the test's workspace.
+CommandLineRun RunCommandLine(const DesktopTestEnvironment& environment, QStringList arguments)
+{
+    arguments << QStringLiteral("--workspace") << QString::fromStdString(environment.Workspace().Path().string());
+    QProcess process;
+    process.start(QStringLiteral(CORVANE_BINARY), arguments);
+    if (!process.waitForFinished(kPageTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
 
 QString ButtonStates(CMainDlg& window)
@@ -188,11 +255,7 @@ private slots:
         FixtureSite site;
         site.Add("/", {200, "text/html", "<title>Home</title><a href=\"a.html\">a</a><a href=\"gone.html\">x</a>", ""});
         site.Add("/a.html", {200, "text/html", "<title>A</title>", ""});
-        WebsiteSettings website;
-        CreateNew(website, environment_->Workspace().Path());
-        website.NAME = u"Fixture";
-        website.URI = site.Url16("/");
-        QVERIFY(Save(website));
+        const WebsiteSettings website = SavedWebsite(*environment_, u"Fixture", site.Url16("/"));
 
         CMainDlg window;
         QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
@@ -200,29 +263,11 @@ private slots:
         QVERIFY(Show(window, u"<html><body style='margin:0'><a href='http://corvane.invalid/runwebsite?0' "
                              u"style='display:block;width:100vw;height:100vh'>run</a></body></html>"));
 
-        // The crawl window is modal: Start once it shows, Close once the crawl has ended.
-        bool started = false;
-        bool closed = false;
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, [&] {
-            auto* crawl = qobject_cast<CWorkDlg*>(QApplication::activeModalWidget());
-            if (!crawl)
-                return;
-            auto* start = crawl->findChild<CStaticMenu*>(QStringLiteral("button1008"));
-            auto* close = crawl->findChild<CStaticMenu*>(QStringLiteral("button1011"));
-            if (!started && start->isEnabled()) {
-                QTest::mouseClick(start, Qt::LeftButton);
-                started = true;
-            } else if (started && close->isEnabled()) {
-                QTest::mouseClick(close, Qt::LeftButton);
-                closed = true;
-            }
-        });
-        driver.start(50);
+        CrawlWindowDriver driver;
         QSignalSpy shown(&window.View(), &PageView::PageShown);
         // The dispatcher runs the modal window inside the click's handling, so the crawl may be over here.
-        QVERIFY(ClickPageUntil(window, [&] { return started; }));
-        QTRY_VERIFY_WITH_TIMEOUT(closed, kPageTimeoutMs);
+        QVERIFY(ClickPageUntil(window, [&] { return driver.started; }));
+        QTRY_VERIFY_WITH_TIMEOUT(driver.closed, kPageTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), kPageTimeoutMs);
 
         const std::filesystem::path report = std::filesystem::path(website.projectFilePath) += ".report.html";
@@ -231,6 +276,54 @@ private slots:
         QVERIFY(shown.first().first().toBool());
         // The main report lists the broken link.
         QVERIFY(PageHasText(window, QStringLiteral("gone.html")));
+    }
+
+    void aCrawlRunningElsewhereKeepsTheCrawlWindowShut()
+    {
+        SavedWebsite(*environment_, u"Refused", u"http://127.0.0.1:9/");
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+
+        // Another process's crawl: a lock object of its own conflicts as one in another process would.
+        WorkspaceLock other;
+        std::string holder;
+        QCOMPARE(WorkspaceLock::LockForCrawl(environment_->Workspace().Path(), other, holder),
+                 WorkspaceLock::Outcome::Locked);
+        ModalAnswer answer(ModalAnswer::Answer::Accept);
+        window.Dispatcher().Dispatch(u"http://corvane.invalid/runwebsite?0");
+        // The message alone: a crawl window would have been answered too.
+        QCOMPARE(answer.Seen(), QStringList{QStringLiteral("QMessageBox|Website check")});
+        const QString text = answer.MessageTexts().value(0);
+        QVERIFY2(text.startsWith(QStringLiteral("Another website check is running in this folder")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\nProcess: %1").arg(::getpid())), qPrintable(text));
+    }
+
+    void theCommandLineDoesNotCrawlWhileTheDesktopCrawls()
+    {
+        FixtureSite site;
+        site.Add("/", {200, "text/html", "<title>Home</title>", ""});
+        const WebsiteSettings website = SavedWebsite(*environment_, u"Shared", site.Url16("/"));
+
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+
+        // The command line's crawl of the same website, right after Start.
+        CommandLineRun meanwhile;
+        CrawlWindowDriver driver(
+            [&] { meanwhile = RunCommandLine(*environment_, {QStringLiteral("crawl"), QStringLiteral("1")}); });
+        window.Dispatcher().Dispatch(u"http://corvane.invalid/runwebsite?0");
+        QVERIFY(driver.closed);
+        QCOMPARE(meanwhile.exitCode, 2);
+        QVERIFY2(meanwhile.errors.contains(QStringLiteral("a crawl is already running")), qPrintable(meanwhile.errors));
+        QVERIFY2(meanwhile.errors.contains(QStringLiteral("(process %1)").arg(::getpid())), qPrintable(meanwhile.errors));
+        QVERIFY(std::filesystem::exists(std::filesystem::path(website.projectFilePath) += ".report.html"));
+
+        // With the window closed the command line crawls.
+        const CommandLineRun after = RunCommandLine(*environment_, {QStringLiteral("crawl"), QStringLiteral("1"),
+                                                                    QStringLiteral("--quiet")});
+        QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
     }
 
     void damagedFilesShowWhatTheyCan()

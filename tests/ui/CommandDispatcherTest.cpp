@@ -7,12 +7,15 @@
 #include "store/PathText.h"
 #include "store/ProfileFile.h"
 #include "store/ProjectFile.h"
+#include "store/WorkspaceLock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace corvane {
 namespace {
@@ -283,6 +286,38 @@ TEST_F(CommandDispatcherTest, AFinishedCrawlShowsTheReportPageAndAnUnfinishedOne
     Go(u"rundetails");
     EXPECT_EQ(session_.website.NAME, u"Site");
     EXPECT_NE(shell_.LastPage().find(u"T201"), std::u16string::npos);
+}
+
+TEST_F(CommandDispatcherTest, ACrawlInTheWorkspaceKeepsTheCrawlWindowShutAndTheWindowHoldsTheCrawlLock)
+{
+    AddWebsite(u"Site", u"http://site.test/");
+    Enumerate();
+    const std::filesystem::path folder = session_.application.paths.workspaceFolder;
+
+    // Another crawl (a lock object of its own counts as another process) is named, and nothing crawls.
+    {
+        WorkspaceLock other;
+        std::string holder;
+        ASSERT_EQ(WorkspaceLock::LockForCrawl(folder, other, holder), WorkspaceLock::Outcome::Locked);
+        EXPECT_EQ(Go(u"runwebsite?0"), NavigationVerdict::Cancel);
+        EXPECT_EQ(shell_.calls, std::vector<std::string>{"info T821\n\n" + folder.string() + "\nT822 " +
+                                                         std::to_string(::getpid()) + "|T300"});
+        EXPECT_TRUE(shell_.crawledNames.empty());
+    }
+
+    // Once it ended the window opens, and holds the lock for as long as it is open.
+    std::optional<WorkspaceLock::Outcome> whileOpen;
+    shell_.whileCrawlWindowIsOpen = [&] {
+        WorkspaceLock cli;
+        std::string holder;
+        whileOpen = WorkspaceLock::LockForCrawl(folder, cli, holder);
+    };
+    Go(u"runwebsite?0");
+    EXPECT_EQ(shell_.crawledNames, std::vector<std::u16string>{u"Site"});
+    EXPECT_EQ(whileOpen, WorkspaceLock::Outcome::Busy);
+    WorkspaceLock after;
+    std::string holder;
+    EXPECT_EQ(WorkspaceLock::LockForCrawl(folder, after, holder), WorkspaceLock::Outcome::Locked);
 }
 
 TEST_F(CommandDispatcherTest, DeletingAsksFirstAndYesRemovesEveryFileOfTheWebsite)

@@ -5,6 +5,7 @@
 #include "ui/Shell.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     std::deque<std::optional<std::vector<std::u16string>>> listAnswers;
     std::deque<std::optional<std::u16string>> userAgentAnswers;
     std::deque<bool> crawlResults;
+    std::function<void()> whileCrawlWindowIsOpen;  // runs inside each crawl window, when set
 
     // What the dialogs were opened with.
     std::vector<NumericSettingDialogState> numericOpened;
@@ -93,6 +95,8 @@ public:
     {
         calls.push_back("crawl");
         crawledNames.push_back(website.NAME);
+        if (whileCrawlWindowIsOpen)
+            whileCrawlWindowIsOpen();
         return Take(crawlResults, false);
     }
     void RunGridWindow(WebsiteSettings& website) override

@@ -22,6 +22,7 @@ void ModalAnswer::Poll()
         return;
     seen_ << QStringLiteral("%1|%2").arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle());
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        messageTexts_ << box->text();
         const QMessageBox::StandardButton button = answer_ == Answer::Accept
             ? (box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)
             : (box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);

@@ -17,6 +17,8 @@ public:
 
     // The class name and window title of every modal window answered so far.
     const QStringList& Seen() const { return seen_; }
+    // The text of every message box answered so far.
+    const QStringList& MessageTexts() const { return messageTexts_; }
 
 private:
     void Poll();
@@ -24,6 +26,7 @@ private:
     Answer answer_;
     QTimer timer_;
     QStringList seen_;
+    QStringList messageTexts_;
 };
 
 }  // namespace corvane::test
