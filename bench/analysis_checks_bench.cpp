@@ -116,13 +116,11 @@ PageTable BuildCrawledTable(std::uint32_t count)
         }
         for (std::size_t k = 0; k < targets.size(); ++k) {
             PageRecord& target = *pages[targets[k]];
-            std::u16string link = target.uri;
             if (k % 10 == 0) {
                 const std::u16string fragment = u"#part" + Number(1 + random() % 3);
-                link += fragment;
                 target.anchors.push_back(fragment + std::u16string(kAnchorSeparator) + page->uri);
             }
-            page->outLinkUris.push_back(std::move(link));
+            page->outLinks.Add(&target);  // as the crawl keeps a link whose record it knows
             target.referrers.push_back(page);
         }
     }

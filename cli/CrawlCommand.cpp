@@ -25,9 +25,16 @@ namespace corvane::cli {
 
 namespace {
 
-std::atomic<bool> gInterrupted{false};
+std::atomic<int> gInterrupts{0};
+std::atomic<bool> gTerminated{false};
 
-extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+extern "C" void OnInterrupt(int signal)
+{
+    if (signal == SIGTERM)
+        gTerminated.store(true);
+    else
+        gInterrupts.fetch_add(1);
+}
 
 // A language text, in English where no language file set it.
 std::u16string TextOr(int number, std::u16string_view english)
@@ -99,7 +106,10 @@ CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::
                      ReadNumber(args, "--retries", kMaxRetriesRange, settings.MAXRETRIES, err) ||
                      ReadNumber(args, "--max-depth", kMaxDepthRange, settings.MAXDEPTH, err) ||
                      ReadNumber(args, "--rate", kRateRange, settings.RATE, err) ||
-                     ReadNumber(args, "--host-connections", kHostConnectionsRange, settings.HOSTCONNECTIONS, err))) {
+                     ReadNumber(args, "--host-connections", kHostConnectionsRange, settings.HOSTCONNECTIONS, err) ||
+                     ReadNumber(args, "--max-records", kBudgetRange, settings.MAXRECORDS, err) ||
+                     ReadNumber(args, "--max-pages", kBudgetRange, settings.MAXPAGES, err) ||
+                     ReadNumber(args, "--max-time", kBudgetRange, settings.MAXTIME, err))) {
             args.RejectNext("crawl");
         }
     }
@@ -109,7 +119,8 @@ CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::
 int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
              const CrawlController::CompletionHook& onComplete, std::ostream& out, std::ostream& err)
 {
-    gInterrupted.store(false);
+    gInterrupts.store(0);
+    gTerminated.store(false);
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -121,11 +132,19 @@ int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
     CrawlController controller(settings, &printer, onComplete);
     controller.SetFailureTexts(FetchFailureTextsFromLanguage());
     controller.Start();
-    bool interrupted = false;
+    // A first Ctrl-C ends the crawl as a budget does, so that a long crawl keeps what it found; a
+    // second one, or SIGTERM, stops at once and saves nothing.
+    bool finishing = false;
+    bool stopped = false;
     while (!printer.WaitForEnd(std::chrono::milliseconds(200))) {
-        if (gInterrupted.load() && !interrupted) {
-            interrupted = true;
+        if ((gTerminated.load() || gInterrupts.load() > 1) && !stopped) {
+            stopped = true;
             controller.Stop();
+        } else if (gInterrupts.load() == 1 && !finishing) {
+            finishing = true;
+            controller.FinishEarly();
+            err << "\ncorvane: interrupted; finishing the running fetches, then saving and reporting what was "
+                   "crawled (Ctrl-C again to stop without saving)\n";
         }
         printer.Tick();
     }
@@ -148,6 +167,11 @@ int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
         err << "corvane: crawl stopped before completion; nothing was saved\n";
         return kInterruptedExitCode;
     }
+    if (snapshot.neverFetched > 0)
+        err << "corvane: the crawl ended " << (finishing ? "on the interrupt" : "at a budget") << "; "
+            << snapshot.neverFetched << " records were never fetched (status 0, not fetched)\n";
+    if (finishing)
+        return kInterruptedExitCode;
     return failed ? 1 : 0;
 }
 
@@ -204,6 +228,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     // The language texts are loaded before the crawl thread starts, which reads them at completion.
     const std::u16string programFolder = PrepareReports(workspace, context.err);
     CrawlCompletion completion;
+    bool completed = false;
     // Taken while the crawl thread still owns the table; printed after the main report's path.
     std::ostringstream detailReports;
     FindingsReport findings;
@@ -211,6 +236,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     int code = RunCrawl(
         settings, options,
         [&](PageTable& table) {
+            completed = true;
             // A `set` or `delete` of the meantime is either done before the crawl's date is written or waits.
             // On the crawl thread nothing may throw: without the lock the completion still runs.
             WorkspaceLock completionLock;
@@ -228,11 +254,11 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
             }
         },
         context.out, context.err);
-    if (code == kInterruptedExitCode)
+    if (!completed)
         return code;
     if (completion.websiteDeleted)
         throw CommandError{"the website was deleted during its crawl; its crawl result and reports were not saved"};
-    if (options.failOnNew)
+    if (options.failOnNew && code != kInterruptedExitCode)
         code = newFailure ? 1 : 0;
     if (!completion.saved)
         throw CommandError{"cannot write the crawl result file " +

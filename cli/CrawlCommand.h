@@ -1,5 +1,6 @@
 // `corvane crawl`: crawls to completion with a progress line on stderr, then prints the statistics.
-// Runs on the main thread; Ctrl-C stops the crawl cleanly.
+// Runs on the main thread; a first Ctrl-C finishes the crawl early with what it has, a second one (or
+// SIGTERM) stops it and saves nothing.
 #pragma once
 
 #include "cli/Arguments.h"
@@ -26,7 +27,8 @@ CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::
 
 // Runs the crawl to its end and prints the statistics with the counts of unverified links and throttled
 // answers. Exit code: 0 when no record has a status of 400 or more, 1 when some do,
-// kInterruptedExitCode when interrupted (nothing is saved then). Unverified links (external servers
+// kInterruptedExitCode when interrupted (the crawl completed early and was saved, or nothing is saved when
+// stopped). Unverified links (external servers
 // that would not answer a robot) count only with `strict`; robots.txt exclusions never do.
 int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
              const CrawlController::CompletionHook& onComplete, std::ostream& out, std::ostream& err);

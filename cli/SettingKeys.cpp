@@ -55,6 +55,9 @@ const std::vector<SettingKey>& SettingKeys()
         Flag("ROBOTS", &S::ROBOTS),
         Flag("BACKOFF", &S::BACKOFF),
         Flag("RECHECK", &S::RECHECK),
+        Number("MAXRECORDS", &S::MAXRECORDS, kBudgetRange),
+        Number("MAXPAGES", &S::MAXPAGES, kBudgetRange),
+        Number("MAXTIME", &S::MAXTIME, kBudgetRange),
         Text("LAST", &S::LAST, SettingKind::ReadOnly),
     };
     return keys;

@@ -6,6 +6,7 @@
 #include "engine/IdnaHost.h"
 #include "engine/LinkIntegration.h"
 #include "engine/RobotsFetch.h"
+#include "engine/UrlRules.h"
 #include "model/LinkVerdict.h"
 
 #include <algorithm>
@@ -138,6 +139,9 @@ void CrawlController::Initialise()
     scheduler_ = std::make_unique<HostScheduler>(
         std::max(0, settings_.RATE),
         settings_.HOSTCONNECTIONS > 0 ? std::min(settings_.HOSTCONNECTIONS, slotsInUse_) : slotsInUse_, settings_.ROBOTS);
+    pagesFetched_ = 0;
+    neverFetched_ = 0;
+    crawledBefore_ = {};
     buttons_ = CrawlButtons{.start = true};
     state_.store(CrawlState::Ready, std::memory_order_release);
 }
@@ -152,6 +156,8 @@ void CrawlController::Start()
     buttons_ = CrawlButtons{.stop = true, .reset = true};
     stop_.store(false);
     cancel_.store(false);
+    finishEarly_.store(false);
+    startedAt_ = std::chrono::steady_clock::now();
     state_.store(CrawlState::Running, std::memory_order_release);
     if (!clientOptions_.bodyBudget)
         clientOptions_.bodyBudget = BodyBudget::Create();
@@ -186,6 +192,12 @@ void CrawlController::Stop()
 {
     stop_.store(true);
     AbortAll();
+}
+
+void CrawlController::FinishEarly()
+{
+    finishEarly_.store(true);
+    SignalEvent();
 }
 
 void CrawlController::Reset()
@@ -272,6 +284,11 @@ void CrawlController::RunCrawlThread()
             StartRecheck();
         if (complete && running_ == 0 && scheduler_->Empty())
             break;
+        if (running_ == 0 && !DispatchAllowed()) {
+            MarkNeverFetched();
+            complete = true;
+            break;
+        }
         changedSincePublish_ |= dispatched || collected;
         if (changedSincePublish_)
             Publish(false);
@@ -291,9 +308,34 @@ void CrawlController::RunCrawlThread()
     FinishCrawlThread(complete);
 }
 
+bool CrawlController::DispatchAllowed() const
+{
+    const auto limited = [](std::int32_t budget, std::int64_t used) { return budget > 0 && used >= budget; };
+    const auto crawled = crawledBefore_ + (std::chrono::steady_clock::now() - startedAt_);
+    return !finishEarly_.load() && !limited(settings_.MAXRECORDS, statistics_.records) &&
+           !limited(settings_.MAXPAGES, pagesFetched_ + running_) &&
+           !limited(settings_.MAXTIME, std::chrono::duration_cast<std::chrono::seconds>(crawled).count());
+}
+
+void CrawlController::MarkNeverFetched()
+{
+    // Once, at the end: the records still waiting are completed as they are, marked, so that the
+    // analysis and the reports can run on a table where every record is checked.
+    scheduler_->ClearPending();
+    for (PageRecord& record : table_) {
+        if (record.checked)
+            continue;
+        statistics_.Count(record, -1);
+        record.checked = true;
+        record.neverFetched = true;
+        statistics_.Count(record, 1);
+        ++neverFetched_;
+    }
+}
+
 bool CrawlController::DispatchOne()
 {
-    if (scheduler_->Empty() || stop_ || cancel_)
+    if (scheduler_->Empty() || stop_ || cancel_ || !DispatchAllowed())
         return false;
     int free = 0;
     while (free < slotsInUse_ && slots_[free].busy.load(std::memory_order_relaxed))
@@ -419,21 +461,27 @@ void CrawlController::Collect(WorkerSlot& slot, const SlotJob& job)
             return;
     }
     statistics_.Count(*record, -1);
-    if (fetched)
+    if (fetched) {
         TakeResults(*record, slot);
-    else
+        ++pagesFetched_;
+    } else {
         TakeFailedAttempt(*record, slot);
+    }
     statistics_.Count(*record, 1);
     if (!fetched) {
         MarkPending(*record);
         return;
     }
     std::vector<std::u16string> links = slot.links.Take();
-    record->outLinkUris.insert(record->outLinkUris.end(), links.begin(), links.end());
     IntegrateLinks(table_, links, *record, slot.linkDepth, settings_, [this](PageRecord& added) {
         statistics_.Count(added, 1);
         MarkPending(added);
     });
+    // Most links name a record by now; those are kept as the record, the rest as their text.
+    for (const std::u16string& link : links) {
+        const PageRecord* target = table_.Find(CutLink(link).uri);
+        record->outLinks.Add(target, target ? std::u16string_view() : std::u16string_view(link));
+    }
 }
 
 bool CrawlController::BackOff(PageRecord& record, const WorkerSlot& slot, HostScheduler::Host& host)
@@ -570,6 +618,7 @@ void CrawlController::FinishCrawlThread(bool complete)
         slots_[i].ClearResults();
     }
     running_ = 0;
+    crawledBefore_ += std::chrono::steady_clock::now() - startedAt_;
     SetRows(WorkerRowKind::Idle);
 
     if (complete) {
@@ -609,6 +658,7 @@ CrawlSnapshot CrawlController::MakeSnapshot() const
     snapshot.running = running_;
     snapshot.fetchesDone = fetchesDone_;
     snapshot.throttled = throttled_;
+    snapshot.neverFetched = neverFetched_;
     return snapshot;
 }
 

@@ -91,6 +91,7 @@ struct CrawlSnapshot {
     std::int64_t running = 0;        // busy slots
     std::int64_t fetchesDone = 0;    // collected fetches since the crawl was initialised
     std::int64_t throttled = 0;      // answers 429 and 503 since the crawl was initialised
+    std::int64_t neverFetched = 0;   // records left unfetched when a budget ended the crawl
 };
 
 // Status text of a record that robots.txt kept from being requested.
@@ -118,6 +119,9 @@ public:
     void Stop();    // returns at once; the crawl thread ends on its own
     void Reset();   // waits for the crawl thread, then initialises the crawl again
     void Cancel();  // as Reset; the caller then closes its window
+    // Ends the crawl as a reached budget does: nothing more is dispatched, the running fetches finish,
+    // and the crawl completes with the records not yet fetched marked as never fetched.
+    void FinishEarly();
     // Blocks until the crawl thread has ended (completed, stopped or cancelled).
     void Wait();
 
@@ -166,6 +170,8 @@ private:
     void TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot);
     void FinishCrawlThread(bool complete);
     void MarkPending(PageRecord& record);
+    bool DispatchAllowed() const;
+    void MarkNeverFetched();
     void RebuildPending();
     void Publish(bool force);
     std::uint64_t EventCount();
@@ -193,6 +199,10 @@ private:
     CrawlStatistics statistics_;  // kept up to date as records are added and collected
     std::int64_t running_ = 0;
     std::int64_t fetchesDone_ = 0;
+    std::int64_t pagesFetched_ = 0;  // fetches that got an answer, for the page budget
+    std::int64_t neverFetched_ = 0;
+    std::chrono::steady_clock::duration crawledBefore_{};  // crawl time of earlier Starts
+    std::chrono::steady_clock::time_point startedAt_{};
     std::vector<WorkerRow> rows_;
     std::chrono::milliseconds snapshotInterval_{100};
     FetchFailureTexts failureTexts_ = EnglishFetchFailureTexts();
@@ -202,6 +212,7 @@ private:
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> finishEarly_{false};
     std::atomic<CrawlState> state_{CrawlState::Ready};
     CrawlButtons buttons_;
     std::thread crawlThread_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/AnchorTargets.h"
+#include "model/OutLinks.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,8 @@ struct PageRecord {
     // Crawl time only: this page's links were merged into the table, so it may stand in referrer lists.
     bool linksMerged = false;
     std::uint8_t notes = 0;  // RecordNote bits
+    // The crawl ended at a budget (or was finished early) before this record was fetched.
+    bool neverFetched = false;
     TextList anchors;
     CrawlListIndex crawlIndex;  // look-up sets for referrers and anchors
     std::int64_t size = 0;
@@ -98,7 +101,7 @@ struct PageRecord {
     std::u16string metaRefresh;
     std::u16string robots;
     std::u16string canonical;
-    TextList outLinkUris;
+    OutLinks outLinks;  // crawl time only
     // What the anchor check needs of the downloaded body (the body itself is not kept).
     AnchorTargets body;
     // After analysis.

@@ -34,6 +34,11 @@ struct WebsiteSettings {
     bool ROBOTS = false;               // obey each host's robots.txt
     bool BACKOFF = false;              // wait and retry on 429 and 503
     bool RECHECK = false;              // re-check unverified external links once at the end
+    // Crawl budgets, in the same section; 0 is no limit. When one is reached the
+    // crawl stops dispatching, lets the running fetches finish and completes with what it has.
+    std::int32_t MAXRECORDS = 0;  // records in the table
+    std::int32_t MAXPAGES = 0;    // fetches that got an answer
+    std::int32_t MAXTIME = 0;     // seconds of crawling, summed over Start and continue
 
     WebsiteSettings();
     // Every field back to its default; no website is current afterwards.
@@ -73,5 +78,6 @@ inline constexpr SettingRange kMaxDescRange{1, 255, 160};
 inline constexpr SettingRange kMaxKeywordsRange{0, 5000, 255};
 inline constexpr SettingRange kRateRange{0, 1000, 0};
 inline constexpr SettingRange kHostConnectionsRange{0, 50, 0};
+inline constexpr SettingRange kBudgetRange{0, 2147483647, 0};
 
 }  // namespace corvane

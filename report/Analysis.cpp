@@ -15,19 +15,19 @@ bool Contains(const std::u16string& text, std::u16string_view part) { return tex
 
 // The id of every outgoing link that has a record, each id once, in list order. `seenBy` holds, per
 // id, the position of the last record that took it, so no set is built for each record.
-void ConvertOutLinks(const PageTable& table, const TextList& uris, std::uint32_t position,
+void ConvertOutLinks(const PageTable& table, const OutLinks& links, std::uint32_t position,
                      std::vector<std::uint32_t>& seenBy, IdList& ids)
 {
     ids.clear();
-    for (const std::u16string& uri : uris) {
-        // Outgoing links are stored as found (with fragments); records are keyed by the cut URI.
-        const std::int64_t id = table.FindIdByUri(CutLink(uri).uri);
+    links.ForEach([&](const PageRecord* target, std::u16string_view text) {
+        // A link kept as text is stored as found (with its fragment); records are keyed by the cut URI.
+        const std::int64_t id = target ? target->id : table.FindIdByUri(CutLink(text).uri);
         // Ids were just numbered, so each is a position below seenBy.size().
         if (id < 0 || seenBy[static_cast<std::size_t>(id)] == position)
-            continue;
+            return;
         seenBy[static_cast<std::size_t>(id)] = position;
         ids.push_back(static_cast<std::uint32_t>(id));
-    }
+    });
 }
 
 void CheckAnchors(const PageTable& table, PageRecord& record)
@@ -70,8 +70,8 @@ void AnalysePageTable(PageTable& table, std::u16string_view unknownValueText)
         for (const PageRecord* referrer : record.referrers)
             record.linksIn.push_back(static_cast<std::uint32_t>(referrer->id));
         std::vector<const PageRecord*>().swap(record.referrers);
-        ConvertOutLinks(table, record.outLinkUris, position++, seenBy, record.linksOut);
-        TextList().swap(record.outLinkUris);
+        ConvertOutLinks(table, record.outLinks, position++, seenBy, record.linksOut);
+        record.outLinks.Release();
         record.crawlIndex.Clear();
         CheckAnchors(table, record);
         record.body.Clear();

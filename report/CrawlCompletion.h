@@ -1,4 +1,5 @@
-// What follows a crawl that checked every record, in this order: the analysis, the crawl result file
+// What follows a crawl that checked every record (records that a budget left unfetched are given
+// their status text first), in this order: the analysis, the crawl result file
 // (which also records the date of the crawl in the project file) and the eight report files.
 // Runs on the crawl thread at completion, which alone touches the table then.
 #pragma once

@@ -7,7 +7,7 @@ core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libidn2-d
       libbenchmark-dev libcpp-httplib-dev ccache)
 # The validators that check the JSON, SARIF and JUnit outputs against their schemas in the tests.
 test=(python3 python3-jsonschema libxml2-utils)
-bench=(nginx hyperfine wget python3 time)
+bench=(nginx hyperfine wget python3 time wrk)
 desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n)
 # .ci/run: the libFuzzer targets, built with clang and its sanitizer and fuzzer run-time.
 fuzz=(clang libclang-rt-14-dev)

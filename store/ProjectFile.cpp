@@ -134,6 +134,9 @@ bool Load(WebsiteSettings& settings, std::u16string_view path)
     settings.ROBOTS = profile.GetInt(kCrawlSection, u"ROBOTS", 0) == 1;
     settings.BACKOFF = profile.GetInt(kCrawlSection, u"BACKOFF", 0) == 1;
     settings.RECHECK = profile.GetInt(kCrawlSection, u"RECHECK", 0) == 1;
+    settings.MAXRECORDS = profile.GetInt(kCrawlSection, u"MAXRECORDS", 0);
+    settings.MAXPAGES = profile.GetInt(kCrawlSection, u"MAXPAGES", 0);
+    settings.MAXTIME = profile.GetInt(kCrawlSection, u"MAXTIME", 0);
     return read;
 }
 
@@ -172,6 +175,9 @@ bool Save(const WebsiteSettings& settings)
     profile.SetInt(kCrawlSection, u"ROBOTS", settings.ROBOTS ? 1 : 0);
     profile.SetInt(kCrawlSection, u"BACKOFF", settings.BACKOFF ? 1 : 0);
     profile.SetInt(kCrawlSection, u"RECHECK", settings.RECHECK ? 1 : 0);
+    profile.SetInt(kCrawlSection, u"MAXRECORDS", settings.MAXRECORDS);
+    profile.SetInt(kCrawlSection, u"MAXPAGES", settings.MAXPAGES);
+    profile.SetInt(kCrawlSection, u"MAXTIME", settings.MAXTIME);
     return profile.Save(path);
 }
 

@@ -14,7 +14,8 @@
 namespace corvane {
 
 inline constexpr std::u16string_view kProjectFileSection = u"WEBSITE";
-// The settings added after the original keys, in a section of their own after "WEBSITE".
+// The settings added after the original keys, in a section of their own after "WEBSITE"; a file
+// without them loads their defaults.
 inline constexpr std::u16string_view kCrawlSection = u"CRAWL";
 inline constexpr std::u16string_view kProjectFileExtension = u".kvel";
 

@@ -95,30 +95,76 @@ TEST(CrawlCommand, UnverifiedLinksCountOnlyWithStrictAndShowInTheSummaryAndTheJs
     EXPECT_EQ(workspace.Run({"grid", "1", "--verdict", "fine"}).code, 2);
 }
 
-TEST(CrawlCommand, ACrawlInterruptedWithCtrlCSavesNothing)
+bool HasCrawlResult(const TempWorkspace& workspace)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(workspace.Folder())) {
+        if (entry.path().string().ends_with(".root"))
+            return true;
+    }
+    return false;
+}
+
+// A crawl of a site whose second page answers slowly, one fetch at a time, sent SIGINT `interrupts`
+// times once it waits on that page, so that the crawl's own handler is in place.
+struct InterruptedCrawl {
+    FixtureSite site;
+    TempWorkspace workspace;
+    CliResult result;
+
+    InterruptedCrawl(int interrupts, std::chrono::milliseconds slowness)
+    {
+        site.Add("/", {200, "text/html", "<a href=\"slow\">slow</a><a href=\"z\">z</a>", ""});
+        site.Add("/slow", {200, "text/plain", "", "", slowness});
+        std::thread interrupter([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (site.Count("HEAD /slow") == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (site.Count("HEAD /slow") == 1) {
+                for (int i = 0; i < interrupts; ++i)
+                    std::raise(SIGINT);
+            } else {
+                site.Release();
+            }
+        });
+        result = workspace.Run({"crawl", site.Url("/"), "--quiet", "--timeout", "60", "--threads", "1"});
+        interrupter.join();
+        site.Release();
+    }
+};
+
+TEST(CrawlCommand, ASecondCtrlCStopsTheCrawlAndSavesNothing)
+{
+    const InterruptedCrawl crawl(2, std::chrono::seconds(60));
+    EXPECT_EQ(crawl.result.code, 130) << crawl.result.err;
+    EXPECT_TRUE(Has(crawl.result.err, "nothing was saved")) << crawl.result.err;
+    EXPECT_FALSE(HasCrawlResult(crawl.workspace));
+    EXPECT_TRUE(Has(crawl.workspace.Run({"list"}).out, "never crawled"));
+}
+
+TEST(CrawlCommand, AFirstCtrlCFinishesTheCrawlWithWhatItHas)
+{
+    // The slow page is answered after the interrupt was seen; the page after it is never fetched.
+    const InterruptedCrawl crawl(1, std::chrono::seconds(3));
+    EXPECT_EQ(crawl.result.code, 130) << crawl.result.err;
+    EXPECT_TRUE(Has(crawl.result.err, "ended on the interrupt; 1 records were never fetched")) << crawl.result.err;
+    EXPECT_TRUE(Has(crawl.result.out, "report: ")) << crawl.result.out;
+    EXPECT_TRUE(HasCrawlResult(crawl.workspace));
+    EXPECT_EQ(crawl.site.Count("HEAD /z"), 0u);
+    const CliResult grid = crawl.workspace.Run({"grid", "1"});
+    EXPECT_TRUE(Has(grid.out, "0 (not fetched")) << grid.out;
+}
+
+TEST(CrawlCommand, APageBudgetEndsTheCrawlWithTheRestListedAsNeverFetched)
 {
     FixtureSite site;
-    site.Add("/", {200, "text/html", "<a href=\"slow\">slow</a>", ""});
-    site.Add("/slow", {200, "text/plain", "", "", std::chrono::seconds(60)});
+    site.Add("/", {200, "text/html", "<a href=\"a\">a</a><a href=\"b\">b</a>", ""});
+    site.Add("/a", {200, "text/plain", "", ""});
     TempWorkspace workspace;
-    // Ctrl-C once the crawl waits on the slow page, so the crawl's own handler is in place.
-    std::thread interrupter([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (site.Count("HEAD /slow") == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (site.Count("HEAD /slow") == 1)
-            std::raise(SIGINT);
-        else
-            site.Release();
-    });
-    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--quiet", "--timeout", "60"});
-    interrupter.join();
-    site.Release();
-    EXPECT_EQ(result.code, 130) << result.err;
-    EXPECT_TRUE(Has(result.err, "nothing was saved")) << result.err;
-    for (const auto& entry : std::filesystem::directory_iterator(workspace.Folder()))
-        EXPECT_FALSE(entry.path().string().ends_with(".root")) << entry.path();
-    EXPECT_TRUE(Has(workspace.Run({"list"}).out, "never crawled"));
+    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--quiet", "--threads", "1", "--max-pages", "2"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(Has(result.err, "ended at a budget; 1 records were never fetched")) << result.err;
+    EXPECT_EQ(site.Count("HEAD /b"), 0u);
+    EXPECT_TRUE(Has(workspace.Run({"show", "1"}).out, "MAXPAGES\t2\n"));
 }
 
 // A workspace with one website whose "/slow" page holds its crawl until `during` has run.

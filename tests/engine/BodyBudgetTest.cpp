@@ -182,8 +182,10 @@ std::u16string Summary(const PageRecord& r)
                           r.md5 + u"|" + r.title + u"|" + r.description + u"|" + r.contentType;
     if (!r.uri.empty() && r.body.Defines(u"#top" + r.uri.substr(r.uri.find_last_of(u'p') + 1)))
         text += u"|defines its anchor";
-    for (const std::u16string& link : r.outLinkUris)
-        text += u"|" + link;
+    r.outLinks.ForEach([&text](const PageRecord* target, std::u16string_view link) {
+        text += u"|";
+        text += target ? std::u16string_view(target->uri) : link;
+    });
     for (const std::u16string& anchor : r.anchors)
         text += u"|#" + anchor;
     return text;

@@ -83,7 +83,12 @@ TEST(Crawl, ASmallSiteIsCrawledCompletely)
     EXPECT_EQ(home.title, u"Home");
     EXPECT_EQ(home.description, u"Don't miss");
     EXPECT_EQ(home.md5.size(), 24u);
-    EXPECT_EQ(home.outLinkUris.size(), 5u);
+    // Every link of the page names a record by the time it is collected, the first with its fragment.
+    EXPECT_EQ(home.outLinks.Targets(),
+              (std::vector<const PageRecord*>{&At(crawl, site.Url16("/a.html")), &At(crawl, site.Url16("/style.css")),
+                                              &At(crawl, u"http://other.invalid/x"),
+                                              &At(crawl, u"mailto:someone@example.com"),
+                                              &At(crawl, site.Url16("/missing.html"))}));
     ASSERT_EQ(home.referrers.size(), 1u);
     EXPECT_EQ(home.referrers[0]->uri, site.Url16("/a.html"));
 
@@ -126,8 +131,9 @@ TEST(Crawl, ARedirectTargetLongerThanAnyLinkIsNotTaken)
     const PageRecord& tooLong = At(crawl, site.Url16("/long"));
     EXPECT_EQ(tooLong.statusCode, 301);
     EXPECT_EQ(tooLong.statusText, u"Moved Permanently");
-    EXPECT_TRUE(tooLong.outLinkUris.empty());
-    EXPECT_EQ(At(crawl, site.Url16("/short")).outLinkUris, (TextList{std::u16string(longestTarget.begin(), longestTarget.end())}));
+    EXPECT_TRUE(tooLong.outLinks.empty());
+    const std::u16string longest(longestTarget.begin(), longestTarget.end());
+    EXPECT_EQ(At(crawl, site.Url16("/short")).outLinks.Targets(), (std::vector<const PageRecord*>{&At(crawl, longest)}));
     EXPECT_EQ(crawl.Table().size(), 4u);
 }
 
@@ -140,7 +146,7 @@ TEST(Crawl, AStartPageThatAnswers404EndsAfterOneUri)
     const PageRecord& start = *crawl.Table().begin();
     EXPECT_TRUE(start.checked);
     EXPECT_EQ(start.statusCode, 404);
-    EXPECT_TRUE(start.outLinkUris.empty());
+    EXPECT_TRUE(start.outLinks.empty());
     EXPECT_EQ(site.Requests(), (std::vector<std::string>{"HEAD /", "GET /"}));
 }
 

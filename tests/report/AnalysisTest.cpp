@@ -20,7 +20,12 @@ TEST(Analysis, NumbersRecordsAndTurnsLinkListsIntoIds)
     PageRecord& home = Add(table, u"http://s/");
     PageRecord& a = Add(table, u"http://s/a");
     PageRecord& image = Add(table, u"http://s/i.png", u"");
-    home.outLinkUris = {u"http://s/a#x", u"http://s/a", u"http://s/i.png", u"javascript:void(0)", u"http://s/?"};
+    // As the crawl keeps them: links whose record was known as that record, the others as text.
+    home.outLinks.Add(nullptr, u"http://s/a#x");
+    home.outLinks.Add(&a);
+    home.outLinks.Add(&image);
+    home.outLinks.Add(nullptr, u"javascript:void(0)");
+    home.outLinks.Add(nullptr, u"http://s/?");
     a.referrers = {&home};
     image.referrers = {&home, &a};
 
@@ -34,7 +39,7 @@ TEST(Analysis, NumbersRecordsAndTurnsLinkListsIntoIds)
     EXPECT_EQ(a.linksIn, (IdList{0}));
     EXPECT_EQ(image.linksIn, (IdList{0, 1}));
     EXPECT_EQ(image.contentType, u"-");
-    EXPECT_TRUE(home.outLinkUris.empty());
+    EXPECT_TRUE(home.outLinks.empty());
     EXPECT_TRUE(a.referrers.empty());
 }
 

@@ -74,7 +74,10 @@ TEST_F(ProjectFileTest, SaveWritesANewFileInTheFixedKeyOrder)
               u"HOSTCONNECTIONS=0\r\n"
               u"ROBOTS=0\r\n"
               u"BACKOFF=0\r\n"
-              u"RECHECK=0\r\n");
+              u"RECHECK=0\r\n"
+              u"MAXRECORDS=0\r\n"
+              u"MAXPAGES=0\r\n"
+              u"MAXTIME=0\r\n");
 }
 
 TEST_F(ProjectFileTest, SaveReplacesValuesInPlaceAndKeepsForeignLines)
@@ -86,7 +89,7 @@ TEST_F(ProjectFileTest, SaveReplacesValuesInPlaceAndKeepsForeignLines)
     const std::u16string text = Contents(path);
     EXPECT_TRUE(text.starts_with(u"[WEBSITE]\r\nTHREADS=7\r\nCUSTOM=kept\r\nURI=\r\n")) << ToUtf8(text);
     EXPECT_TRUE(text.ends_with(u"USERAGENT=N\r\n[OTHER]\r\nA=1\r\n[CRAWL]\r\nRATE=0\r\nHOSTCONNECTIONS=0\r\n"
-                               u"ROBOTS=0\r\nBACKOFF=0\r\nRECHECK=0\r\n"))
+                               u"ROBOTS=0\r\nBACKOFF=0\r\nRECHECK=0\r\nMAXRECORDS=0\r\nMAXPAGES=0\r\nMAXTIME=0\r\n"))
         << ToUtf8(text);
 }
 
@@ -117,6 +120,9 @@ TEST_F(ProjectFileTest, SaveThenLoadGivesBackEveryField)
     saved.ROBOTS = true;
     saved.BACKOFF = true;
     saved.RECHECK = true;
+    saved.MAXRECORDS = 100000;
+    saved.MAXPAGES = 5000;
+    saved.MAXTIME = 3600;
     ASSERT_TRUE(Save(saved));
 
     settings_.INCLUDES = {u"from the previous website"};
@@ -148,6 +154,9 @@ TEST_F(ProjectFileTest, SaveThenLoadGivesBackEveryField)
     EXPECT_EQ(settings_.ROBOTS, saved.ROBOTS);
     EXPECT_EQ(settings_.BACKOFF, saved.BACKOFF);
     EXPECT_EQ(settings_.RECHECK, saved.RECHECK);
+    EXPECT_EQ(settings_.MAXRECORDS, saved.MAXRECORDS);
+    EXPECT_EQ(settings_.MAXPAGES, saved.MAXPAGES);
+    EXPECT_EQ(settings_.MAXTIME, saved.MAXTIME);
 }
 
 TEST_F(ProjectFileTest, LoadOfAMissingOrForeignFileGivesTheDefaults)
@@ -228,6 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ListsAreSorted",
                  u"EXCLUDES=<EXCL><NUM>3</NUM><ID0>c</ID0><ID1>b</ID1><ID2>A</ID2></EXCL>\r\n",
                  [](const WebsiteSettings& s) { EXPECT_EQ(s.EXCLUDES, (Texts{u"A", u"b", u"c"})); }},
+        LoadCase{"BudgetsComeFromTheirOwnSection", u"MAXPAGES=7\r\n[CRAWL]\r\nMAXRECORDS=50\r\nMAXTIME=60\r\n",
+                 [](const WebsiteSettings& s) {
+                     EXPECT_EQ(s.MAXRECORDS, 50);
+                     EXPECT_EQ(s.MAXPAGES, 0);  // only its own section counts
+                     EXPECT_EQ(s.MAXTIME, 60);
+                 }},
         LoadCase{"KeyNamesIgnoreCase", u"name=lower\r\nthreads=4\r\n",
                  [](const WebsiteSettings& s) {
                      EXPECT_EQ(s.NAME, u"lower");
