@@ -208,6 +208,7 @@ void CrawlOnce(const std::string& serverProgram, long pages, const Options& opti
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each step as it ends, also into a file
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
