@@ -134,7 +134,7 @@ fi
 
 # A height that fits the page: report files are UTF-16, screen pages UTF-8.
 height_of() {
-    local text rows tables
+    local text rows tables breaks
     if [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = fffe ]; then
         text=$(iconv -f UTF-16 -t UTF-8 "$1")
     else
@@ -142,7 +142,9 @@ height_of() {
     fi
     rows=$(grep -o '<tr>' <<<"$text" | wc -l)
     tables=$(grep -o 'class="tab"' <<<"$text" | wc -l)
-    local height=$((300 + rows * 34 + tables * 120))
+    # Lists inside a row (the details page's home page names) add a line each.
+    breaks=$(grep -o '<br' <<<"$text" | wc -l)
+    local height=$((300 + rows * 34 + tables * 120 + breaks * 20))
     [ $height -gt 30000 ] && height=30000
     echo $height
 }
