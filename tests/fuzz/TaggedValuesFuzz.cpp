@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "store/CrawlResultFile.h"
 #include "store/TaggedLineReader.h"
+#include "text/CharacterReferences.h"
 #include "text/TaggedValues.h"
 #include "text/Utf16Text.h"
 
@@ -68,7 +69,8 @@ void CheckRecordParser(std::u16string_view line)
     Require(record->uri == ReadText(line, u"URI"));
     Require(record->statusCode == ReadInt(line, u"SIN"));
     Require(record->size == ReadInt64(line, u"SIZ"));
-    Require(record->title == ReadText(line, u"TIT"));
+    // Titles are stored as HTML text and decoded on reading.
+    Require(record->title == DecodeCharacterReferences(ReadText(line, u"TIT"), ReferenceContext::Text));
     Require(record->canonical == ReadText(line, u"CAN"));
     IdList ids;
     ReadIntList(line, u"LOU", ids);
