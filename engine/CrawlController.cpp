@@ -6,7 +6,6 @@
 #include "engine/IdnaHost.h"
 #include "engine/LinkIntegration.h"
 #include "engine/RobotsFetch.h"
-#include "engine/UrlRules.h"
 #include "model/LinkVerdict.h"
 
 #include <algorithm>
@@ -472,16 +471,14 @@ void CrawlController::Collect(WorkerSlot& slot, const SlotJob& job)
         MarkPending(*record);
         return;
     }
-    std::vector<std::u16string> links = slot.links.Take();
-    IntegrateLinks(table_, links, *record, slot.linkDepth, settings_, [this](PageRecord& added) {
-        statistics_.Count(added, 1);
-        MarkPending(added);
-    });
-    // Most links name a record by now; those are kept as the record, the rest as their text.
-    for (const std::u16string& link : links) {
-        const PageRecord* target = table_.Find(CutLink(link).uri);
-        record->outLinks.Add(target, target ? std::u16string_view() : std::u16string_view(link));
-    }
+    const std::vector<std::u16string> links = slot.links.Take();
+    IntegrateLinks(
+        table_, links, *record, slot.linkDepth, settings_,
+        [this](PageRecord& added) {
+            statistics_.Count(added, 1);
+            MarkPending(added);
+        },
+        &record->outLinks);
 }
 
 bool CrawlController::BackOff(PageRecord& record, const WorkerSlot& slot, HostScheduler::Host& host)

@@ -48,6 +48,7 @@ struct PageMerge {
     std::int32_t depth;
     const WebsiteSettings& settings;
     const NewRecordCallback& onNewRecord;
+    OutLinks* outLinks;
     // The anchor entries made in this merge, as target and fragment (the rest of an entry is the page).
     std::vector<std::pair<const PageRecord*, std::u16string_view>> anchorsAdded;
 };
@@ -99,9 +100,12 @@ void AddAnchor(PageRecord& record, std::u16string_view fragment, PageMerge& merg
 }
 
 // One link of the page: the work per link once its look-up data is in the caches.
-void IntegrateLink(PageTable& table, const CutLinkResult& cut, std::uint64_t hash, PageMerge& merge)
+void IntegrateLink(PageTable& table, std::u16string_view link, const CutLinkResult& cut, std::uint64_t hash,
+                   PageMerge& merge)
 {
     if (PageRecord* target = table.Find(cut.uri, hash)) {
+        if (merge.outLinks)
+            merge.outLinks->Add(target);
         // URIs are unique in a crawl's table, so the first match is the only one.
         AddReferrer(*target, merge);
         if (!cut.fragment.empty())
@@ -110,8 +114,11 @@ void IntegrateLink(PageTable& table, const CutLinkResult& cut, std::uint64_t has
             target->depth = merge.depth;
         return;
     }
-    if (!PassesSchemeGate(cut.uri))
+    if (!PassesSchemeGate(cut.uri)) {
+        if (merge.outLinks)
+            merge.outLinks->Add(nullptr, link);
         return;
+    }
     auto record = std::make_unique<PageRecord>();
     record->referrers.push_back(&merge.linkingPage);
     record->depth = merge.depth;
@@ -125,6 +132,8 @@ void IntegrateLink(PageTable& table, const CutLinkResult& cut, std::uint64_t has
         record->checked = settings.SKIPEXTERNAL || cut.uri.starts_with(u"mailto:") || cut.uri.starts_with(u"ftp://");
     }
     PageRecord& inserted = table.InsertSorted(std::move(record));
+    if (merge.outLinks)
+        merge.outLinks->Add(&inserted);
     if (merge.onNewRecord)
         merge.onNewRecord(inserted);
 }
@@ -155,11 +164,18 @@ void PrefetchTargetLists(const PageTable& table, std::uint64_t hash, bool withAn
 }  // namespace
 
 bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, PageRecord& linkingPage,
-                    std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord)
+                    std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord,
+                    OutLinks* outLinks)
 {
-    if (depth > settings.MAXDEPTH)
+    if (depth > settings.MAXDEPTH) {
+        // The analysis looks texts up later, so the page's links out are the same either way.
+        for (const std::u16string& link : links) {
+            if (outLinks)
+                outLinks->Add(nullptr, link);
+        }
         return false;
-    PageMerge merge{linkingPage, linkingPage.linksMerged, depth, settings, onNewRecord, {}};
+    }
+    PageMerge merge{linkingPage, linkingPage.linksMerged, depth, settings, onNewRecord, outLinks, {}};
     linkingPage.linksMerged = true;
     // In a large table nearly every look-up misses the caches, and one at a time they would run at
     // memory latency. So each link passes three stages, kAhead links apart, before it is merged:
@@ -188,7 +204,7 @@ bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, 
         }
         if (step >= 3 * kAhead) {
             const Lookup& lookup = at(step - 3 * kAhead);
-            IntegrateLink(table, lookup.cut, lookup.hash, merge);
+            IntegrateLink(table, links[step - 3 * kAhead], lookup.cut, lookup.hash, merge);
         }
     }
     return true;

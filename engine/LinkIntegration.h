@@ -15,8 +15,11 @@ namespace corvane {
 using NewRecordCallback = std::function<void(PageRecord&)>;
 
 // Merges `links` found on `linkingPage` (a record of `table`, marked as merged); `depth` is the linking
-// page's depth + 1. Returns false when the depth limit refused the links (nothing was changed).
+// page's depth + 1. Returns false when the depth limit refused the links (nothing was changed in the table).
+// With `outLinks`, each link is added to it in order as the record it names, or as its text where it
+// names none (a scheme the table does not take, or every link when the depth limit refused them).
 bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, PageRecord& linkingPage,
-                    std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord = {});
+                    std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord = {},
+                    OutLinks* outLinks = nullptr);
 
 }  // namespace corvane

@@ -77,6 +77,30 @@ TEST_F(LinkIntegration, NewTargetsBecomeRecordsOfTheRightKind)
     EXPECT_FALSE(At(u"http://site/q").checked);  // a lone "?" is cut
 }
 
+TEST_F(LinkIntegration, LinksOutAreTheRecordsTheyNameInOrderOrTheirTextWhereNone)
+{
+    const auto Entries = [](const OutLinks& links) {
+        std::vector<std::u16string> entries;
+        links.ForEach([&](const PageRecord* target, std::u16string_view text) {
+            entries.push_back(target ? u"record " + target->uri : u"text " + std::u16string(text));
+        });
+        return entries;
+    };
+    OutLinks links;
+    IntegrateLinks(table, {u"http://site/a#x", u"javascript:void(0)", u"http://site/", u"http://site/a"},
+                   Page(u"http://site/"), 1, settings, {}, &links);
+    EXPECT_EQ(Entries(links), (std::vector<std::u16string>{u"record http://site/a", u"text javascript:void(0)",
+                                                           u"record http://site/", u"record http://site/a"}));
+
+    // Below the depth limit nothing is merged, and every link stays text for the analysis to look up.
+    settings.MAXDEPTH = 1;
+    OutLinks refused;
+    EXPECT_FALSE(IntegrateLinks(table, {u"http://site/a", u"http://site/new"}, At(u"http://site/a"), 2, settings, {},
+                                &refused));
+    EXPECT_EQ(Entries(refused), (std::vector<std::u16string>{u"text http://site/a", u"text http://site/new"}));
+    EXPECT_EQ(table.Find(u"http://site/new"), nullptr);
+}
+
 TEST_F(LinkIntegration, ExternalTargetsAreFetchedWhenNotSkipped)
 {
     settings.SKIPEXTERNAL = false;
