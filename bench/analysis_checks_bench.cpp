@@ -15,23 +15,25 @@ namespace {
 
 using namespace corvane;
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
-std::u16string Number(std::uint32_t n) { return Widen(std::to_string(n)); }
+std::u16string Number(std::uint32_t n)
+{
+    return Widen(std::to_string(n));
+}
 
 // Every 25 pages: a folder and its index.html, a query-string variant of a page; the rest plain.
 std::u16string PageUri(std::uint32_t i)
 {
     const std::u16string section = u"https://site.test/section" + Number(i % 97) + u"/";
     switch (i % 25) {
-    case 0:
-        return section + u"topic" + Number(i) + u"/";
-    case 1:
-        return section + u"topic" + Number(i - 1) + u"/index.html";
-    case 10:
-        return section + u"page" + Number(i - 1) + u".html?sort=asc";
-    default:
-        return section + u"page" + Number(i) + u".html";
+    case 0: return section + u"topic" + Number(i) + u"/";
+    case 1: return section + u"topic" + Number(i - 1) + u"/index.html";
+    case 10: return section + u"page" + Number(i - 1) + u".html?sort=asc";
+    default: return section + u"page" + Number(i) + u".html";
     }
 }
 
@@ -76,14 +78,15 @@ std::unique_ptr<PageRecord> MakePage(std::uint32_t i, std::mt19937& random)
         return page;
     }
     const std::uint32_t shared = random() % 100;
-    page->title = soft404     ? u"Page not found"
-                  : shared < 4 ? u"Products overview " + Number(random() % 300)
-                  : shared < 6 ? u""
-                               : u"Page " + Number(own) + u" of the test site";
-    page->description = shared < 20   ? u""
-                        : shared < 30 ? u"Shared description number " + Number(random() % 200)
-                                      : u"About page " + Number(own) + u": a description as long as the ones search "
-                                                                       u"engines show in their results.";
+    page->title = soft404 ? u"Page not found"
+        : shared < 4      ? u"Products overview " + Number(random() % 300)
+        : shared < 6      ? u""
+                          : u"Page " + Number(own) + u" of the test site";
+    page->description = shared < 20 ? u""
+        : shared < 30               ? u"Shared description number " + Number(random() % 200)
+                                    : u"About page " + Number(own) +
+            u": a description as long as the ones search "
+            u"engines show in their results.";
     page->keywords = shared < 97 ? u"test, site, page" : std::u16string(300, u'k');
     page->charset = shared < 95 ? u"utf-8" : u"iso-8859-1";
     if (i % 25 == 10)
@@ -128,11 +131,11 @@ PageTable BuildCrawledTable(std::uint32_t count)
 }
 
 constexpr PageCheck kAllChecks[] = {
-    PageCheck::BrokenLinks,         PageCheck::Redirects,        PageCheck::ClientErrors,
-    PageCheck::ServerErrors,        PageCheck::DuplicateTitles,  PageCheck::DuplicateDescriptions,
-    PageCheck::DuplicateContent,    PageCheck::MissingTitles,    PageCheck::MissingDescriptions,
-    PageCheck::MetaRedirects,       PageCheck::MissingCharsets,  PageCheck::CharsetConflicts,
-    PageCheck::LongTitles,          PageCheck::LongDescriptions, PageCheck::LongKeywords,
+    PageCheck::BrokenLinks,      PageCheck::Redirects,        PageCheck::ClientErrors,
+    PageCheck::ServerErrors,     PageCheck::DuplicateTitles,  PageCheck::DuplicateDescriptions,
+    PageCheck::DuplicateContent, PageCheck::MissingTitles,    PageCheck::MissingDescriptions,
+    PageCheck::MetaRedirects,    PageCheck::MissingCharsets,  PageCheck::CharsetConflicts,
+    PageCheck::LongTitles,       PageCheck::LongDescriptions, PageCheck::LongKeywords,
 };
 
 void BM_AnalysePageTable(benchmark::State& state)

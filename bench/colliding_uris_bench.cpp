@@ -21,7 +21,10 @@ using corvane::PageTable;
 constexpr std::uint64_t kSeed = 0xc70f6907UL;
 constexpr std::uint64_t kMul = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
 
-std::uint64_t ShiftMix(std::uint64_t v) { return v ^ (v >> 47); }  // its own inverse
+std::uint64_t ShiftMix(std::uint64_t v)
+{
+    return v ^ (v >> 47);
+}  // its own inverse
 
 std::uint64_t Inverse(std::uint64_t odd)
 {

@@ -18,7 +18,10 @@ namespace {
 
 using namespace corvane;
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 std::u16string PageUri(std::uint32_t index)
 {
@@ -75,11 +78,17 @@ void BM_SaveCrawlResult(benchmark::State& state)
         if (!SaveCrawlResult(table, settings, false))
             state.SkipWithError("save failed");
     }
-    state.counters["bytes"] = static_cast<double>(
-        std::filesystem::file_size(PathFromText(settings.projectFilePath + u".root")));
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(PathFromText(settings.projectFilePath + u".root")));
 }
-BENCHMARK(BM_SaveCrawlResult)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(1);
+BENCHMARK(BM_SaveCrawlResult)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Iterations(1);
 
 void BM_LoadCrawlResult(benchmark::State& state)
 {
@@ -96,8 +105,14 @@ void BM_LoadCrawlResult(benchmark::State& state)
             state.SkipWithError("load failed");
     }
 }
-BENCHMARK(BM_LoadCrawlResult)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(1);
+BENCHMARK(BM_LoadCrawlResult)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Iterations(1);
 
 std::vector<std::u16string> SampleLines(std::uint32_t count)
 {

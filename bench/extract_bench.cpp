@@ -55,9 +55,18 @@ void RunPage(benchmark::State& state, const std::string& utf8, bool links, bool 
     state.counters["values"] = static_cast<double>(sink.count) / static_cast<double>(state.iterations());
 }
 
-void BM_HtmlLinksAndMetadata(benchmark::State& state) { RunPage(state, ReadData("page30k.html"), true, true); }
-void BM_HtmlLinks(benchmark::State& state) { RunPage(state, ReadData("page30k.html"), true, false); }
-void BM_Metadata(benchmark::State& state) { RunPage(state, ReadData("page30k.html"), false, true); }
+void BM_HtmlLinksAndMetadata(benchmark::State& state)
+{
+    RunPage(state, ReadData("page30k.html"), true, true);
+}
+void BM_HtmlLinks(benchmark::State& state)
+{
+    RunPage(state, ReadData("page30k.html"), true, false);
+}
+void BM_Metadata(benchmark::State& state)
+{
+    RunPage(state, ReadData("page30k.html"), false, true);
+}
 
 // As a fetch runs it, in the body's own memory; each round first copies the page back into a
 // string that keeps its capacity, which the fetch does not need.
@@ -96,7 +105,7 @@ void BM_HostileSharedTagEnd(benchmark::State& state)
     for (std::size_t i = 0; i < starts; ++i)
         page += "<meta <a <img ";
     page += "name='description' http-equiv='content-type' content='text/html;charset=" + std::string(starts, '"') +
-            "' href=" + std::string(starts, '\'') + "x style=url(" + std::string(starts, ' ') + "y></head>";
+        "' href=" + std::string(starts, '\'') + "x style=url(" + std::string(starts, ' ') + "y></head>";
     RunPage(state, page, true, true);
 }
 

@@ -28,7 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point begin) { return std::chrono::duration<double>(Clock::now() - begin).count(); }
+double Since(Clock::time_point begin)
+{
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
 
 // Peak and current resident memory of this process, in MiB.
 std::pair<double, double> PeakAndCurrentMiB()
@@ -46,7 +49,10 @@ std::pair<double, double> PeakAndCurrentMiB()
 }
 
 // The heap bytes that glibc hands out for a request of `bytes` (header and rounding included).
-std::size_t HeapBytes(std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; }
+std::size_t HeapBytes(std::size_t bytes)
+{
+    return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16;
+}
 
 std::size_t TextHeap(const std::u16string& text)
 {
@@ -78,8 +84,8 @@ void PrintTableMemory(const corvane::PageTable& table)
         outLinks += VectorHeap(r.outLinks.Targets()) + TextListHeap(r.outLinks.Texts());
         anchors += TextListHeap(r.anchors);
         anchorTargets += r.body.MemoryBytes();
-        for (const std::u16string* text : {&r.contentType, &r.md5, &r.statusText, &r.title, &r.charset,
-                                           &r.description, &r.keywords, &r.metaRefresh, &r.robots, &r.canonical})
+        for (const std::u16string* text : {&r.contentType, &r.md5, &r.statusText, &r.title, &r.charset, &r.description,
+                                           &r.keywords, &r.metaRefresh, &r.robots, &r.canonical})
             texts += TextHeap(*text);
     });
     const double n = static_cast<double>(table.size());

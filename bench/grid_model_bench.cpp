@@ -33,8 +33,8 @@ const PageTable& Crawl(int pages)
     for (int index = 0; index < pages; ++index) {
         auto page = std::make_unique<PageRecord>();
         const std::string n = std::to_string(index);
-        page->uri
-            = Text("https://www.example.com/" + std::string(index % 7 == 0 ? "News" : "blog") + "/post-" + n + ".html");
+        page->uri =
+            Text("https://www.example.com/" + std::string(index % 7 == 0 ? "News" : "blog") + "/post-" + n + ".html");
         page->statusCode = index % 50 == 0 ? 404 : (index % 20 == 0 ? 301 : 200);
         page->statusText = page->statusCode == 200 ? u"OK" : u"Other";
         page->contentType = index % 10 == 3 ? u"image/png" : u"text/html; charset=utf-8";
@@ -43,8 +43,8 @@ const PageTable& Crawl(int pages)
         page->description = Text("About post " + n);
         page->md5 = Text("digest" + n + "==================").substr(0, 24);
         page->depth = index % 9;
-        page->linksIn = { static_cast<std::uint32_t>(index / 2), static_cast<std::uint32_t>(index / 3) };
-        page->linksOut = { static_cast<std::uint32_t>((index + 1) % pages) };
+        page->linksIn = {static_cast<std::uint32_t>(index / 2), static_cast<std::uint32_t>(index / 3)};
+        page->linksOut = {static_cast<std::uint32_t>((index + 1) % pages)};
         table->InsertSorted(std::move(page));
     }
     table->NumberRecords();
@@ -59,7 +59,7 @@ void BM_RefillPlainView(benchmark::State& state)
 {
     const PageTable& table = Crawl(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildGridRows(table, GridQuery {}));
+        benchmark::DoNotOptimize(BuildGridRows(table, GridQuery{}));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RefillPlainView)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
@@ -81,7 +81,7 @@ void BM_RefillLinksView(benchmark::State& state)
 {
     const PageTable& table = Crawl(static_cast<int>(state.range(0)));
     GridQuery query;
-    query.links = GridLinksView { LinksDirection::In, table.begin()->uri };
+    query.links = GridLinksView{LinksDirection::In, table.begin()->uri};
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildGridRows(table, query));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -92,7 +92,7 @@ BENCHMARK(BM_RefillLinksView)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMi
 void BM_SortColumn(benchmark::State& state, GridColumn column, SortDirection direction)
 {
     const PageTable& table = Crawl(static_cast<int>(state.range(0)));
-    const std::vector<const PageRecord*> plain = BuildGridRows(table, GridQuery {}).rows;
+    const std::vector<const PageRecord*> plain = BuildGridRows(table, GridQuery{}).rows;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<const PageRecord*> rows = plain;
@@ -123,11 +123,11 @@ BENCHMARK_CAPTURE(BM_SortColumn, status_descending, GridColumn::Status, SortDire
 void BM_CsvExport(benchmark::State& state, const char16_t* charset)
 {
     const PageTable& table = Crawl(static_cast<int>(state.range(0)));
-    const std::vector<const PageRecord*> rows = BuildGridRows(table, GridQuery {}).rows;
+    const std::vector<const PageRecord*> rows = BuildGridRows(table, GridQuery{}).rows;
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        const bool written = WriteCsv(rows, CsvOptions { u',', charset }, [&bytes](std::string_view piece) {
+        const bool written = WriteCsv(rows, CsvOptions{u',', charset}, [&bytes](std::string_view piece) {
             bytes += piece.size();
             return true;
         });

@@ -64,7 +64,7 @@ public:
 private:
     static qint64 ThreadCpuNs()
     {
-        timespec now {};
+        timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
     }
@@ -165,7 +165,8 @@ int main(int argc, char** argv)
         {
             // What opening cannot beat: the crawl result file read into a table, without a window.
             PageTable alone;
-            Measure(figures["LoadCrawlResult alone"], stalls, [&] { LoadCrawlResult(website, alone); }, [] {});
+            Measure(
+                figures["LoadCrawlResult alone"], stalls, [&] { LoadCrawlResult(website, alone); }, [] {});
         }
         PageTable table;
         CGridDlg window(nullptr, website, application, table);
@@ -174,38 +175,42 @@ int main(int argc, char** argv)
         const auto painted = [&watcher] { watcher.Wait(); };
 
         watcher.Arm();
-        Measure(figures["open to first rows painted"], stalls, [&window] { window.show(); }, painted);
+        Measure(
+            figures["open to first rows painted"], stalls, [&window] { window.show(); }, painted);
 
         QHeaderView* header = watcher.View().horizontalHeader();
         constexpr int kTitleColumn = 10;
         watcher.View().scrollTo(watcher.View().model()->index(0, kTitleColumn));
         const QPoint title(header->sectionViewportPosition(kTitleColumn) + 20, header->height() / 2);
         watcher.Arm();
-        Measure(figures["header click, sort by title"], stalls,
+        Measure(
+            figures["header click, sort by title"], stalls,
             [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title); }, painted);
 
         auto* redirects = window.findChild<CStaticMenu*>(QStringLiteral("button1011"));
         watcher.Arm();
-        Measure(figures["filter toggle, redirects off"], stalls,
-            [&] { QTest::mouseClick(redirects, Qt::LeftButton); }, painted);
+        Measure(
+            figures["filter toggle, redirects off"], stalls, [&] { QTest::mouseClick(redirects, Qt::LeftButton); },
+            painted);
         const std::size_t shown = window.Model().RowCount();
 
-        Measure(figures["close, table released"], stalls, [&window] { window.close(); },
+        Measure(
+            figures["close, table released"], stalls, [&window] { window.close(); },
             [&window] {
                 while (window.isVisible())
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             });
         std::printf("run %d done (%zu rows after the toggle, table %s)\n", run + 1, shown,
-            table.empty() ? "released" : "NOT released");
+                    table.empty() ? "released" : "NOT released");
     }
 
     std::printf("\n%u pages, median of %d runs:\n%-32s %10s %18s %22s\n", pages, runs, "phase", "time ms",
-        "longest stall ms", "its UI-thread CPU ms");
-    for (const char* phase : { "LoadCrawlResult alone", "open to first rows painted", "header click, sort by title",
-             "filter toggle, redirects off", "close, table released" }) {
+                "longest stall ms", "its UI-thread CPU ms");
+    for (const char* phase : {"LoadCrawlResult alone", "open to first rows painted", "header click, sort by title",
+                              "filter toggle, redirects off", "close, table released"}) {
         const Figure& figure = figures[phase];
         std::printf("%-32s %10.0f %18.1f %22.1f\n", phase, Median(figure.ms), Median(figure.stallMs),
-            Median(figure.stallCpuMs));
+                    Median(figure.stallCpuMs));
     }
     return 0;
 }

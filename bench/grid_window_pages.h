@@ -16,7 +16,10 @@
 
 namespace gridbench {
 
-inline std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+inline std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 inline std::unique_ptr<corvane::PageRecord> GeneratedPage(std::uint32_t index, std::uint32_t pages)
 {
@@ -28,8 +31,8 @@ inline std::unique_ptr<corvane::PageRecord> GeneratedPage(std::uint32_t index, s
                                : Widen("https://www.example.com/" + folder + "/post-" + n + ".html");
     page->statusCode = index % 50 == 0 ? 404 : (index % 20 == 0 ? 301 : (index % 997 == 0 ? 500 : 200));
     page->statusText = page->statusCode == 200 ? u"OK" : u"Other";
-    page->contentType = page->external ? u"application/javascript"
-                                       : (index % 10 == 3 ? u"image/png" : u"text/html; charset=utf-8");
+    page->contentType =
+        page->external ? u"application/javascript" : (index % 10 == 3 ? u"image/png" : u"text/html; charset=utf-8");
     page->charset = page->contentType.ends_with(u"utf-8") ? u"utf-8" : u"";
     page->size = (index * 7919LL) % 200'000;
     page->depth = static_cast<std::int32_t>(index % 9);
@@ -39,8 +42,8 @@ inline std::unique_ptr<corvane::PageRecord> GeneratedPage(std::uint32_t index, s
         page->keywords = u"example, blog";
         page->md5 = Widen("digest" + n + "==================").substr(0, 24);
     }
-    page->linksIn = { index / 2, index / 3 };
-    page->linksOut = { (index + 1) % pages, (index + 7) % pages };
+    page->linksIn = {index / 2, index / 3};
+    page->linksOut = {(index + 1) % pages, (index + 7) % pages};
     page->checked = true;
     return page;
 }

@@ -30,8 +30,7 @@ int main(int argc, char** argv)
         std::sscanf(argv[4], "%dx%d", &width, &height);
 
     BenchFolder folder;
-    const corvane::ApplicationState application
-        = gridbench::StartedProgram(folder.Path(), gridbench::Widen(language));
+    const corvane::ApplicationState application = gridbench::StartedProgram(folder.Path(), gridbench::Widen(language));
     const corvane::WebsiteSettings website = gridbench::GeneratedWebsite(folder.Path(), pages);
     corvane::PageTable table;
     corvane::CGridDlg window(nullptr, website, application, table);
@@ -53,7 +52,7 @@ int main(int argc, char** argv)
     };
     if (!save(window, {}))
         return 1;
-    corvane::CGridSearch search(&window, { u"blog/", u"", u"", u"" });
-    corvane::CGridCSVOptions options(&window, { u';', u"utf-8" });
+    corvane::CGridSearch search(&window, {u"blog/", u"", u"", u""});
+    corvane::CGridCSVOptions options(&window, {u';', u"utf-8"});
     return save(search, QStringLiteral("-search")) && save(options, QStringLiteral("-csv")) ? 0 : 1;
 }

@@ -70,14 +70,26 @@ void BM_HostilePage(benchmark::State& state, Page kind)
     state.counters["links"] = static_cast<double>(links);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page.size() * sizeof(char16_t)));
 }
-BENCHMARK_CAPTURE(BM_HostilePage, shared_href, Page::SharedHref)->Arg(100'000)->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_HostilePage, shared_style, Page::SharedStyle)->Arg(100'000)->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_HostilePage, values_run_together, Page::ValuesRunTogether)->Arg(100'000)->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_HostilePage, nested_css_url, Page::NestedCssUrl)->Arg(100'000)->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePage, shared_href, Page::SharedHref)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePage, shared_style, Page::SharedStyle)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePage, values_run_together, Page::ValuesRunTogether)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_HostilePage, nested_css_url, Page::NestedCssUrl)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace corvane

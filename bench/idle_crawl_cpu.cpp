@@ -43,7 +43,8 @@ int main()
     const double before = ProcessCpuSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double used = ProcessCpuSeconds() - before;
-    std::printf("20 workers waiting on a silent server: %.2f%% of one core over %.0f s\n", 100 * used / seconds, seconds);
+    std::printf("20 workers waiting on a silent server: %.2f%% of one core over %.0f s\n", 100 * used / seconds,
+                seconds);
 
     site.Release();
     crawl.Stop();

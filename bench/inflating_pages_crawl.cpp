@@ -107,9 +107,10 @@ int main(int argc, char** argv)
     int read = 0;
     crawl.Table().VisitInAnyOrder([&read](const corvane::PageRecord& record) {
         read += record.statusCode == 200 && record.size == std::int64_t(corvane::HttpClient::kMaxBodyBytes) &&
-                record.title == u"Inflating page";
+            record.title == u"Inflating page";
     });
-    std::printf("%d pages of %zu compressed bytes (%s) inflating to %zu MiB, %d threads, %d large-body tickets: %.2f s, %d pages read "
+    std::printf("%d pages of %zu compressed bytes (%s) inflating to %zu MiB, %d threads, %d large-body tickets: %.2f "
+                "s, %d pages read "
                 "to the limit; peak RSS %.0f MB (%.0f MB before the crawl)\n",
                 pages, body.size(), encoding.c_str(), kInflatedBytes >> 20, threads, tickets, seconds, read,
                 PeakRssKiB() / 1024.0, baseKiB / 1024.0);

@@ -15,7 +15,8 @@ using corvane::PageTable;
 
 std::u16string PageUri(std::uint32_t index)
 {
-    const std::string text = "http://site.test/section" + std::to_string(index % 97) + "/page" + std::to_string(index) + ".html";
+    const std::string text =
+        "http://site.test/section" + std::to_string(index % 97) + "/page" + std::to_string(index) + ".html";
     return std::u16string(text.begin(), text.end());
 }
 
@@ -61,7 +62,8 @@ void BM_IntegrateLinks(benchmark::State& state)
         start->uri = settings.URI;
         table.InsertSorted(std::move(start));
         for (std::uint32_t page = 0; page < pages; ++page)
-            corvane::IntegrateLinks(table, links[page], LinkingPage(table, page), 1 + static_cast<int>(page % 5), settings);
+            corvane::IntegrateLinks(table, links[page], LinkingPage(table, page), 1 + static_cast<int>(page % 5),
+                                    settings);
         // The walk in URI order that follows every crawl (analysis, save) is part of the cost.
         std::size_t deepPages = 0;
         for (const PageRecord& record : table)

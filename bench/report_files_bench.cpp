@@ -93,8 +93,8 @@ void FillTable(PageTable& table, std::uint32_t count)
             pages[target]->linksIn.push_back(static_cast<std::uint32_t>(page->id));
         }
         if (page->id % 50 == 21)
-            pages[random() % count]->anchors.push_back(
-                u"#section" + Number(random() % 5) + u"||LF||" + Number(static_cast<std::uint32_t>(page->id)));
+            pages[random() % count]->anchors.push_back(u"#section" + Number(random() % 5) + u"||LF||" +
+                                                       Number(static_cast<std::uint32_t>(page->id)));
     }
 }
 

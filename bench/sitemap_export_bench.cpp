@@ -16,7 +16,10 @@ namespace {
 using corvane::PageRecord;
 using corvane::PageTable;
 
-std::u16string Text(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Text(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 PageTable MakeCrawl(int pages)
 {

@@ -43,7 +43,7 @@ void BM_LinkFromRawText(benchmark::State& state)
 {
     corvane::WebsiteSettings settings;
     settings.URI = u"https://www.example.com/";
-    settings.BLACKLIST = { u"logout", u"/cart/" };
+    settings.BLACKLIST = {u"logout", u"/cart/"};
     for (auto _ : state) {
         for (std::u16string_view raw : kRawLinks)
             benchmark::DoNotOptimize(corvane::LinkFromRawText(raw, kPage, settings));
@@ -52,6 +52,6 @@ void BM_LinkFromRawText(benchmark::State& state)
 }
 BENCHMARK(BM_LinkFromRawText);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

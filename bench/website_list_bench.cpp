@@ -65,7 +65,11 @@ void BM_EnumerateAndLoadNames(benchmark::State& state)
             state.SkipWithError("names not loaded");
     }
 }
-BENCHMARK(BM_EnumerateAndLoadNames)->Arg(1'000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnumerateAndLoadNames)
+    ->Arg(1'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

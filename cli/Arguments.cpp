@@ -61,7 +61,8 @@ std::string Arguments::TakeWorkspaceOption()
             if (i + 1 >= args_.size() || args_[i + 1].empty())
                 throw CommandError{"option --workspace needs a folder"};
             folder = args_[i + 1];
-            args_.erase(args_.begin() + static_cast<std::ptrdiff_t>(i), args_.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            args_.erase(args_.begin() + static_cast<std::ptrdiff_t>(i),
+                        args_.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else if (args_[i].starts_with("--workspace=")) {
             folder = args_[i].substr(12);
             if (folder.empty())

@@ -114,10 +114,9 @@ int Run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
 {
     using Command = int (*)(Arguments&, const CommandContext&);
     static const std::map<std::string, Command> commands = {
-        {"add", AddCommand},       {"list", ListCommand},   {"show", ShowCommand},       {"set", SetCommand},
-        {"delete", DeleteCommand}, {"crawl", CrawlCommand}, {"sitemap", SitemapCommand},
-        {"grid", GridCommand},     {"urilist", UriListCommand},
-        {"report", ReportCommand}, {"diff", DiffCommand},
+        {"add", AddCommand},         {"list", ListCommand},     {"show", ShowCommand},       {"set", SetCommand},
+        {"delete", DeleteCommand},   {"crawl", CrawlCommand},   {"sitemap", SitemapCommand}, {"grid", GridCommand},
+        {"urilist", UriListCommand}, {"report", ReportCommand}, {"diff", DiffCommand},
     };
     const std::string command = words.empty() ? "" : words.front();
     try {

@@ -3,13 +3,13 @@
 #include "cli/ProgressPrinter.h"
 #include "cli/ReportCommand.h"
 #include "cli/WorkspaceAccess.h"
+#include "model/LinkVerdict.h"
 #include "report/CrawlCompletion.h"
 #include "report/FindingsDiff.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
 #include "store/ProjectFile.h"
-#include "model/LinkVerdict.h"
 #include "text/Utf16Text.h"
 #include "ui/FetchFailureTexts.h"
 #include "ui/WebsiteUri.h"
@@ -124,7 +124,8 @@ int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction previousInt {}, previousTerm {};
+    struct sigaction previousInt {
+    }, previousTerm{};
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
 
@@ -161,8 +162,9 @@ int RunCrawl(const WebsiteSettings& settings, const CrawlRunOptions& options,
         failed |= FailsTheCrawl(record, options.strict);
     }
     const CrawlSnapshot snapshot = controller.Snapshot();
-    PrintStatistics(out, snapshot.statistics,
-                    {{TextOr(958, u"Unverified links"), unverified}, {TextOr(961, u"Throttled answers"), snapshot.throttled}});
+    PrintStatistics(
+        out, snapshot.statistics,
+        {{TextOr(958, u"Unverified links"), unverified}, {TextOr(961, u"Throttled answers"), snapshot.throttled}});
     if (controller.State() != CrawlState::Complete) {
         err << "corvane: crawl stopped before completion; nothing was saved\n";
         return kInterruptedExitCode;

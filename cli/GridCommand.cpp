@@ -26,13 +26,13 @@ GridFormat ParseFormat(const std::string& name)
         return GridFormat::Tsv;
     if (name == "json")
         return GridFormat::Json;
-    throw CommandError { "--format takes table, csv, tsv or json, not '" + name + "'" };
+    throw CommandError{"--format takes table, csv, tsv or json, not '" + name + "'"};
 }
 
 char16_t ParseDelimiter(const std::string& text)
 {
     if (text != "," && text != ";")
-        throw CommandError { "--delimiter takes , or ; not '" + text + "'" };
+        throw CommandError{"--delimiter takes , or ; not '" + text + "'"};
     return static_cast<char16_t>(text[0]);
 }
 
@@ -46,13 +46,13 @@ std::u16string ParseCharset(const std::string& text)
     std::string names;
     for (std::u16string_view charset : kCsvCharsets)
         names += (names.empty() ? "" : ", ") + ToUtf8(charset);
-    throw CommandError { "--charset: unknown character set '" + text + "'; use one of " + names };
+    throw CommandError{"--charset: unknown character set '" + text + "'; use one of " + names};
 }
 
 // The options the window's export would start from (config.ini, as the options dialog preselects them),
 // then the flags given.
 CsvOptions CsvOptionsFor(const std::filesystem::path& workspace, GridFormat format,
-    const std::optional<char16_t>& delimiter, const std::optional<std::u16string>& charset)
+                         const std::optional<char16_t>& delimiter, const std::optional<std::u16string>& charset)
 {
     const std::filesystem::path configFile = workspace / ToUtf8(kConfigFileName);
     ProfileFile config;
@@ -77,18 +77,18 @@ void Emit(const CommandContext& context, const std::optional<std::filesystem::pa
     }
     SaveFailure failure;
     if (!WriteFileAtomically(*output, bytes, &failure.systemError))
-        throw CommandError { "cannot write " + output->string() + ": " + SaveFailureText(failure, {}) };
+        throw CommandError{"cannot write " + output->string() + ": " + SaveFailureText(failure, {})};
     context.out << output->string() << '\n';
 }
 
 void EmitCsv(const CommandContext& context, const std::optional<std::filesystem::path>& output,
-    const std::vector<const PageRecord*>& rows, const CsvOptions& options)
+             const std::vector<const PageRecord*>& rows, const CsvOptions& options)
 {
     const std::string charset = ToUtf8(options.charset);
     SaveFailure failure;
     if (output) {
         if (!SaveCsv(*output, rows, options, &failure))
-            throw CommandError { "cannot write " + output->string() + ": " + SaveFailureText(failure, charset) };
+            throw CommandError{"cannot write " + output->string() + ": " + SaveFailureText(failure, charset)};
         context.out << output->string() << '\n';
         return;
     }
@@ -98,8 +98,8 @@ void EmitCsv(const CommandContext& context, const std::optional<std::filesystem:
             bytes += piece;
             return true;
         }))
-        throw CommandError { "cannot convert the rows to " + charset + ": a value holds a character that "
-            + charset + " lacks" };
+        throw CommandError{"cannot convert the rows to " + charset + ": a value holds a character that " + charset +
+                           " lacks"};
     context.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -128,19 +128,15 @@ int GridCommand(Arguments& args, const CommandContext& context)
             args.RejectNext("grid");
     }
     if (delimiter && format != GridFormat::Csv)
-        throw CommandError { "--delimiter goes with --format csv" };
+        throw CommandError{"--delimiter goes with --format csv"};
     if (charset && format != GridFormat::Csv && format != GridFormat::Tsv)
-        throw CommandError { "--charset goes with --format csv or tsv" };
+        throw CommandError{"--charset goes with --format csv or tsv"};
 
     const CommandLineGrid grid(context, number, rowOptions);
     const GridModel& model = grid.Model();
     switch (format) {
-    case GridFormat::Table:
-        Emit(context, output, GridTableText(model));
-        break;
-    case GridFormat::Json:
-        Emit(context, output, GridJsonText(model.Rows()));
-        break;
+    case GridFormat::Table: Emit(context, output, GridTableText(model)); break;
+    case GridFormat::Json: Emit(context, output, GridJsonText(model.Rows())); break;
     case GridFormat::Csv:
     case GridFormat::Tsv:
         EmitCsv(context, output, model.Rows(), CsvOptionsFor(grid.Workspace(), format, delimiter, charset));

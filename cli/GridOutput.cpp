@@ -59,7 +59,7 @@ void AppendPadded(std::string& line, const std::u16string& cell, std::size_t wid
 }
 
 void AppendLine(std::string& text, const std::array<std::u16string, kGridColumnCount>& cells,
-    const std::array<std::size_t, kGridColumnCount>& widths)
+                const std::array<std::size_t, kGridColumnCount>& widths)
 {
     std::string line;
     for (int i = 0; i < kDataColumns; ++i) {
@@ -86,21 +86,11 @@ void AppendJsonString(std::string& out, std::u16string_view text)
     out += '"';
     for (char c : ToUtf8(text)) {
         switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escape[8];
@@ -116,11 +106,7 @@ void AppendJsonString(std::string& out, std::u16string_view text)
 
 class JsonObject {
 public:
-    explicit JsonObject(std::string& out)
-        : out_(out)
-    {
-        out_ += '{';
-    }
+    explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
     ~JsonObject() { out_ += '}'; }
     JsonObject(const JsonObject&) = delete;
     JsonObject& operator=(const JsonObject&) = delete;
@@ -171,7 +157,7 @@ private:
 std::string GridTableText(const GridModel& model)
 {
     std::array<std::u16string, kGridColumnCount> headers;
-    std::array<std::size_t, kGridColumnCount> widths {};
+    std::array<std::size_t, kGridColumnCount> widths{};
     for (int i = 0; i < kDataColumns; ++i) {
         const auto at = static_cast<std::size_t>(i);
         headers[at] = PrintableCell(model.Texts().headers[at]);

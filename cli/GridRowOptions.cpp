@@ -14,15 +14,15 @@ struct ToggleFlag {
     std::string_view name;
     GridToggle toggle;
 };
-constexpr std::array<ToggleFlag, kGridToggleCount> kToggleFlags { {
-    { "internal", GridToggle::Internal },
-    { "external", GridToggle::External },
-    { "status-below-300", GridToggle::StatusBelow300 },
-    { "status-3xx", GridToggle::Status3xx },
-    { "status-4xx", GridToggle::Status4xx },
-    { "status-5xx", GridToggle::Status5xx },
-    { "html-only", GridToggle::HtmlOnly },
-} };
+constexpr std::array<ToggleFlag, kGridToggleCount> kToggleFlags{{
+    {"internal", GridToggle::Internal},
+    {"external", GridToggle::External},
+    {"status-below-300", GridToggle::StatusBelow300},
+    {"status-3xx", GridToggle::Status3xx},
+    {"status-4xx", GridToggle::Status4xx},
+    {"status-5xx", GridToggle::Status5xx},
+    {"html-only", GridToggle::HtmlOnly},
+}};
 
 bool TakeToggle(Arguments& args, GridFilter& filter)
 {
@@ -42,12 +42,12 @@ bool TakeToggle(Arguments& args, GridFilter& filter)
 
 bool TakeSearch(Arguments& args, GridSearchTexts& search)
 {
-    const std::array<std::pair<const char*, std::u16string*>, 4> fields { {
-        { "--search-uri", &search.uri },
-        { "--search-title", &search.title },
-        { "--search-description", &search.description },
-        { "--search-keywords", &search.keywords },
-    } };
+    const std::array<std::pair<const char*, std::u16string*>, 4> fields{{
+        {"--search-uri", &search.uri},
+        {"--search-title", &search.title},
+        {"--search-description", &search.description},
+        {"--search-keywords", &search.keywords},
+    }};
     for (const auto& [flag, text] : fields) {
         if (const std::optional<std::string> value = args.TakeOption(flag)) {
             *text = FromUtf8(*value);
@@ -57,8 +57,8 @@ bool TakeSearch(Arguments& args, GridSearchTexts& search)
     return false;
 }
 
-constexpr std::array<LinkVerdict, 5> kVerdictsByName { LinkVerdict::Ok, LinkVerdict::Redirect, LinkVerdict::Broken,
-    LinkVerdict::Unverified, LinkVerdict::Excluded };
+constexpr std::array<LinkVerdict, 5> kVerdictsByName{LinkVerdict::Ok, LinkVerdict::Redirect, LinkVerdict::Broken,
+                                                     LinkVerdict::Unverified, LinkVerdict::Excluded};
 
 LinkVerdict ParseVerdict(const std::string& value)
 {
@@ -66,7 +66,7 @@ LinkVerdict ParseVerdict(const std::string& value)
         if (value == VerdictName(verdict))
             return verdict;
     }
-    throw CommandError { "option --verdict needs ok, redirect, broken, unverified or excluded, not '" + value + "'" };
+    throw CommandError{"option --verdict needs ok, redirect, broken, unverified or excluded, not '" + value + "'"};
 }
 
 GridSortState ParseSort(const std::string& value)
@@ -75,13 +75,13 @@ GridSortState ParseSort(const std::string& value)
     const std::string name = value.substr(0, colon);
     const std::string direction = colon == std::string::npos ? "asc" : value.substr(colon + 1);
     if (direction != "asc" && direction != "desc")
-        throw CommandError { "--sort takes COLUMN, COLUMN:asc or COLUMN:desc, not '" + value + "'" };
+        throw CommandError{"--sort takes COLUMN, COLUMN:asc or COLUMN:desc, not '" + value + "'"};
     for (int i = 0; i < kGridColumnCount; ++i) {
         const GridColumn column = ColumnAt(i);
         if (ColumnInfo(column).sortKey != SortKeyKind::None && ColumnInfo(column).name == name)
-            return { column, direction == "asc" ? SortDirection::Ascending : SortDirection::Descending };
+            return {column, direction == "asc" ? SortDirection::Ascending : SortDirection::Descending};
     }
-    throw CommandError { "--sort: unknown column '" + name + "' (see 'corvane help')" };
+    throw CommandError{"--sort: unknown column '" + name + "' (see 'corvane help')"};
 }
 
 void SetIfEmpty(std::u16string& text, std::u16string_view fallback)
@@ -119,13 +119,13 @@ bool GridRowOptions::Take(Arguments& args)
     if (TakeToggle(args, filter) || TakeSearch(args, filter.search))
         return true;
     for (const auto& [flag, direction] :
-        { std::pair { "--links-in", LinksDirection::In }, std::pair { "--links-out", LinksDirection::Out } }) {
+         {std::pair{"--links-in", LinksDirection::In}, std::pair{"--links-out", LinksDirection::Out}}) {
         if (const std::optional<std::string> uri = args.TakeOption(flag)) {
             if (links)
-                throw CommandError { "give one --links-in or --links-out, not several" };
+                throw CommandError{"give one --links-in or --links-out, not several"};
             if (uri->empty())
-                throw CommandError { std::string("option ") + flag + " needs a URI" };
-            links = GridLinksView { direction, FromUtf8(*uri) };
+                throw CommandError{std::string("option ") + flag + " needs a URI"};
+            links = GridLinksView{direction, FromUtf8(*uri)};
             return true;
         }
     }
@@ -140,14 +140,13 @@ bool GridRowOptions::Take(Arguments& args)
     return false;
 }
 
-CommandLineGrid::CommandLineGrid(
-    const CommandContext& context, const std::string& number, const GridRowOptions& options)
+CommandLineGrid::CommandLineGrid(const CommandContext& context, const std::string& number,
+                                 const GridRowOptions& options)
     : workspace_(OpenWorkspace(context))
 {
     LoadWebsite(ListWebsites(workspace_), number, settings_);
     if (!LoadCrawlResult(settings_, table_) || table_.empty())
-        throw CommandError { "website " + number + " has no crawl result yet; run 'corvane crawl " + number
-            + "' first" };
+        throw CommandError{"website " + number + " has no crawl result yet; run 'corvane crawl " + number + "' first"};
     model_.emplace(CommandLineGridTexts(), settings_.NAME, settings_.SKIPEXTERNAL);
     for (int i = 0; i < kGridToggleCount; ++i) {
         const auto toggle = static_cast<GridToggle>(i);
@@ -158,7 +157,7 @@ CommandLineGrid::CommandLineGrid(
     model_->SetLinksView(options.links);
     GridRowSet rows = BuildGridRows(table_, model_->Query());
     if (!rows.viewFound)
-        throw CommandError { "website " + number + " has no page " + ToUtf8(options.links->uri) };
+        throw CommandError{"website " + number + " has no page " + ToUtf8(options.links->uri)};
     model_->Adopt(std::move(rows));
     if (options.sort)
         model_->Sort(*options.sort);

@@ -14,7 +14,10 @@ namespace corvane::cli {
 
 namespace {
 
-std::string Grouped(std::int64_t value) { return ToUtf8(GroupDigits(value)); }
+std::string Grouped(std::int64_t value)
+{
+    return ToUtf8(GroupDigits(value));
+}
 
 // Used for a row whose label no language file set, as on a machine without the program's res/ folder.
 constexpr const char16_t* kEnglishStatisticLabels[kStatisticsRowCount] = {
@@ -86,9 +89,8 @@ void ProgressPrinter::Tick()
     const auto rate = static_cast<std::int64_t>(seconds > 0 ? snapshot.fetchesDone / seconds : 0);
     const CrawlStatistics& s = snapshot.statistics;
     std::ostringstream line;
-    line << "records " << Grouped(s.records) << "  checked " << Grouped(s.checked) << "  running "
-         << snapshot.running << "  retries " << Grouped(s.internalWithErrors + s.externalWithErrors) << "  "
-         << Grouped(rate) << " URI/s";
+    line << "records " << Grouped(s.records) << "  checked " << Grouped(s.checked) << "  running " << snapshot.running
+         << "  retries " << Grouped(s.internalWithErrors + s.externalWithErrors) << "  " << Grouped(rate) << " URI/s";
     const std::string text = line.str();
     if (terminal_) {
         err_ << '\r' << text << std::string(lineWidth_ > text.size() ? lineWidth_ - text.size() : 0, ' ') << std::flush;

@@ -48,6 +48,7 @@ struct StatisticsRow {
 
 // The 17 statistics as a two-column table, labelled as the crawl window labels them (the loaded language
 // texts), in English where no language file set a label; then `moreRows`.
-void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics, const std::vector<StatisticsRow>& moreRows = {});
+void PrintStatistics(std::ostream& out, const CrawlStatistics& statistics,
+                     const std::vector<StatisticsRow>& moreRows = {});
 
 }  // namespace corvane::cli

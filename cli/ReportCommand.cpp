@@ -5,8 +5,8 @@
 #include "report/ReportFiles.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
-#include "store/StartUp.h"
 #include "store/PathText.h"
+#include "store/StartUp.h"
 
 #include <ostream>
 
@@ -55,7 +55,7 @@ int ReportCommand(Arguments& args, const CommandContext& context)
     }
     const std::u16string programFolder = PrepareReports(workspace, context.err);
     if (!GenerateReportFiles(table, settings, programFolder))
-        throw CommandError {"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
+        throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
     PrintDetailReports(context.out, table, settings);
     if (!outputs.empty())

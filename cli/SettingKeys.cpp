@@ -21,7 +21,10 @@ SettingKey Number(const char* key, std::int32_t S::*field, std::optional<Setting
     return SettingKey{.key = key, .kind = SettingKind::Number, .number = field, .range = range};
 }
 
-SettingKey Flag(const char* key, bool S::*field) { return SettingKey{.key = key, .kind = SettingKind::Flag, .flag = field}; }
+SettingKey Flag(const char* key, bool S::*field)
+{
+    return SettingKey{.key = key, .kind = SettingKind::Flag, .flag = field};
+}
 
 SettingKey List(const char* key, std::vector<std::u16string> S::*field)
 {

@@ -33,7 +33,8 @@ int SitemapCommand(Arguments& args, const CommandContext& context)
     // Without a crawl result the sitemap holds the start URI alone, as the desktop writes it.
     PageTable table;
     if (!LoadCrawlResult(settings, table))
-        context.err << "corvane: website " << number << " has no crawl result yet; the sitemap holds only its start URI\n";
+        context.err << "corvane: website " << number
+                    << " has no crawl result yet; the sitemap holds only its start URI\n";
     const std::filesystem::path path = output.value_or(*kind == SitemapKind::Xml ? "sitemap.xml" : "sitemap.txt");
     SaveFailure failure;
     if (!SaveSitemap(path, *kind, table, settings.URI, &failure))

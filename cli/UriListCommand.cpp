@@ -24,8 +24,8 @@ int UriListCommand(Arguments& args, const CommandContext& context)
     const CommandLineGrid grid(context, number, options);
     SaveFailure failure;
     if (!SaveUriList(path, grid.Model().Rows(), &failure))
-        throw CommandError { "cannot write the URI list " + path.string() + ": "
-            + SaveFailureText(failure, SitemapCharset(SitemapKind::Text)) };
+        throw CommandError{"cannot write the URI list " + path.string() + ": " +
+                           SaveFailureText(failure, SitemapCharset(SitemapKind::Text))};
     context.out << path.string() << '\n';
     return 0;
 }

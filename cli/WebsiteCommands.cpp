@@ -52,8 +52,8 @@ void AddListEntry(const SettingKey& key, std::vector<std::u16string>& list, cons
 void RemoveListEntry(const SettingKey& key, std::vector<std::u16string>& list, const std::string& entry)
 {
     const std::u16string text = Trim(FromUtf8(entry));
-    const auto removed = std::remove_if(list.begin(), list.end(),
-                                        [&](const std::u16string& item) { return EqualsNoCase(item, text); });
+    const auto removed =
+        std::remove_if(list.begin(), list.end(), [&](const std::u16string& item) { return EqualsNoCase(item, text); });
     if (removed == list.end())
         throw CommandError{"there is no entry '" + entry + "' in " + key.key};
     list.erase(removed, list.end());
@@ -97,12 +97,8 @@ void SetValue(const SettingKey& key, WebsiteSettings& settings, Arguments& args,
     }
     const std::string value = args.TakePositional("a value for " + std::string(key.key));
     switch (key.kind) {
-    case SettingKind::Text:
-        settings.*key.text = FromUtf8(value);
-        break;
-    case SettingKind::StartUri:
-        settings.*key.text = StartUriOrThrow(value);
-        break;
+    case SettingKind::Text: settings.*key.text = FromUtf8(value); break;
+    case SettingKind::StartUri: settings.*key.text = StartUriOrThrow(value); break;
     case SettingKind::Number: {
         const std::int64_t number = ParseWholeNumber(value, key.key);
         const SettingRange range = key.range.value_or(SettingRange{0, INT32_MAX, 0});
@@ -119,8 +115,7 @@ void SetValue(const SettingKey& key, WebsiteSettings& settings, Arguments& args,
         break;
     case SettingKind::ReadOnly:
         throw CommandError{std::string(key.key) + " is set by a completed crawl and cannot be changed"};
-    case SettingKind::List:
-        break;
+    case SettingKind::List: break;
     }
 }
 
@@ -158,8 +153,8 @@ int ListCommand(Arguments& args, const CommandContext& context)
     for (std::size_t i = 0; i < list.size(); ++i) {
         Load(settings, list.paths[i]);
         context.out << (i + 1) << '\t' << WebsiteSelector(list.paths[i]) << '\t' << ToUtf8(settings.NAME) << '\t'
-                    << ToUtf8(settings.URI) << '\t'
-                    << (settings.LAST.empty() ? "never crawled" : ToUtf8(settings.LAST)) << '\n';
+                    << ToUtf8(settings.URI) << '\t' << (settings.LAST.empty() ? "never crawled" : ToUtf8(settings.LAST))
+                    << '\n';
     }
     return 0;
 }
@@ -221,8 +216,8 @@ int DeleteCommand(Arguments& args, const CommandContext& context)
     // Taken after the question, so that a crawl's completion never waits for an answer.
     const WorkspaceLock lock = LockForEdit(workspace);
     std::error_code failure;
-    const DeleteOutcome outcome =
-        DeleteWebsite(list, position, settings, [](const WebsiteSettings&) { return true; }, &failure);
+    const DeleteOutcome outcome = DeleteWebsite(
+        list, position, settings, [](const WebsiteSettings&) { return true; }, &failure);
     if (outcome == DeleteOutcome::ProjectFileKept)
         throw CommandError{"cannot delete website " + number + ": " + ToUtf8(settings.projectFilePath) + ": " +
                            failure.message()};

@@ -37,14 +37,12 @@ WorkspaceLock LockForCrawl(const std::filesystem::path& workspace)
     WorkspaceLock lock;
     std::string holder;
     switch (WorkspaceLock::LockForCrawl(workspace, lock, holder)) {
-    case WorkspaceLock::Outcome::Locked:
-        return lock;
+    case WorkspaceLock::Outcome::Locked: return lock;
     case WorkspaceLock::Outcome::Busy:
         throw CommandError{"a crawl is already running in " + workspace.string() +
                            (holder.empty() ? std::string() : " (process " + holder + ")") +
                            "; start this one when it has finished"};
-    case WorkspaceLock::Outcome::Failed:
-        break;
+    case WorkspaceLock::Outcome::Failed: break;
     }
     throw CommandError{"cannot lock the workspace folder " + workspace.string() + ": " +
                        std::error_code(errno, std::system_category()).message()};
@@ -102,9 +100,8 @@ std::size_t WebsitePosition(const WebsiteList& list, const std::string& selector
     if (IsNumber(selector))
         return NumberedPosition(list, selector);
     const std::u16string wanted = FromUtf8(selector);
-    std::vector<std::size_t> found = Matching(list, wanted, [&](std::size_t i, WebsiteSettings&) {
-        return FromUtf8(WebsiteSelector(list.paths[i]));
-    });
+    std::vector<std::size_t> found = Matching(
+        list, wanted, [&](std::size_t i, WebsiteSettings&) { return FromUtf8(WebsiteSelector(list.paths[i])); });
     if (found.empty()) {
         found = Matching(list, wanted, [&](std::size_t i, WebsiteSettings& settings) {
             Load(settings, list.paths[i]);

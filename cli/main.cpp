@@ -1,3 +1,6 @@
 #include "cli/CommandLine.h"
 
-int main(int argc, char** argv) { return corvane::cli::Main(argc, argv); }
+int main(int argc, char** argv)
+{
+    return corvane::cli::Main(argc, argv);
+}

@@ -22,10 +22,7 @@ constexpr int kExplanationGap = 12;
 }  // namespace
 
 CEditArray::CEditArray(ListKind kind, const std::vector<std::u16string>& stored, QWidget* owner)
-    : QDialog(owner)
-    , state_(OpenListEditor(kind, stored))
-    , field_(new QLineEdit(this))
-    , list_(new QListWidget(this))
+    : QDialog(owner), state_(OpenListEditor(kind, stored)), field_(new QLineEdit(this)), list_(new QListWidget(this))
 {
     const ListEditorTextNumbers texts = ListEditorTexts(kind);
     const auto& buttonTexts = kListEditorButtonTexts;
@@ -73,8 +70,8 @@ CEditArray::CEditArray(ListKind kind, const std::vector<std::u16string>& stored,
     FitToContent(*this, Resizing::Grows);
 }
 
-std::optional<std::vector<std::u16string>> CEditArray::Run(
-    QWidget* owner, ListKind kind, const std::vector<std::u16string>& stored)
+std::optional<std::vector<std::u16string>> CEditArray::Run(QWidget* owner, ListKind kind,
+                                                           const std::vector<std::u16string>& stored)
 {
     CEditArray dialog(kind, stored, owner);
     return ResultOfModal(dialog);

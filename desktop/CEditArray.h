@@ -22,8 +22,8 @@ public:
     CEditArray(ListKind kind, const std::vector<std::u16string>& stored, QWidget* owner = nullptr);
 
     // Modal over `owner`; the new website list, or nullopt for Cancel.
-    static std::optional<std::vector<std::u16string>> Run(
-        QWidget* owner, ListKind kind, const std::vector<std::u16string>& stored);
+    static std::optional<std::vector<std::u16string>> Run(QWidget* owner, ListKind kind,
+                                                          const std::vector<std::u16string>& stored);
 
     // The website list that OK makes of the dialog's entries.
     std::vector<std::u16string> Result() const { return AcceptListEditor(state_); }

@@ -19,10 +19,8 @@ constexpr int kHintGap = 10;
 }  // namespace
 
 CEditWebsite::CEditWebsite(const WebsiteDialogState& initial, QWidget* owner)
-    : QDialog(owner)
-    , state_(initial)
-    , name_(new QLineEdit(ToQString(initial.name), this))
-    , uri_(new QLineEdit(ToQString(initial.uri), this))
+    : QDialog(owner), state_(initial), name_(new QLineEdit(ToQString(initial.name), this)),
+      uri_(new QLineEdit(ToQString(initial.uri), this))
 {
     const auto& texts = kWebsiteDialogTexts;
     QVBoxLayout* column = SetUpSettingDialog(*this, Text(texts.title), Text(texts.heading));

@@ -36,25 +36,17 @@ constexpr int kIconSize = 16;
 
 // The verdict filter's choices in menu order, with their texts; the first shows every verdict.
 constexpr std::pair<std::optional<LinkVerdict>, int> kVerdictChoices[] = {
-    { std::nullopt, 963 },
-    { LinkVerdict::Ok, 953 },
-    { LinkVerdict::Redirect, 954 },
-    { LinkVerdict::Broken, 955 },
-    { LinkVerdict::Unverified, 956 },
-    { LinkVerdict::Excluded, 952 },
+    {std::nullopt, 963},        {LinkVerdict::Ok, 953},         {LinkVerdict::Redirect, 954},
+    {LinkVerdict::Broken, 955}, {LinkVerdict::Unverified, 956}, {LinkVerdict::Excluded, 952},
 };
 
 }  // namespace
 
-CGridDlg::CGridDlg(
-    QWidget* owner, const WebsiteSettings& website, const ApplicationState& application, PageTable& table)
-    : QDialog(owner)
-    , website_(website)
-    , application_(application)
-    , table_(table)
-    , model_(GridTextsFromLanguage(), website.NAME, website.SKIPEXTERNAL)
-    , shownQuery_(model_.Query())
-    , exportShell_(std::make_unique<GridExportShell>(this))
+CGridDlg::CGridDlg(QWidget* owner, const WebsiteSettings& website, const ApplicationState& application,
+                   PageTable& table)
+    : QDialog(owner), website_(website), application_(application), table_(table),
+      model_(GridTextsFromLanguage(), website.NAME, website.SKIPEXTERNAL), shownQuery_(model_.Query()),
+      exportShell_(std::make_unique<GridExportShell>(this))
 {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());
@@ -81,14 +73,17 @@ CGridDlg::CGridDlg(
 
 CGridDlg::~CGridDlg() = default;
 
-void CGridDlg::Run(
-    QWidget* owner, const WebsiteSettings& website, const ApplicationState& application, PageTable& table)
+void CGridDlg::Run(QWidget* owner, const WebsiteSettings& website, const ApplicationState& application,
+                   PageTable& table)
 {
     CGridDlg window(owner, website, application, table);
     window.exec();
 }
 
-void CGridDlg::SetExportShell(std::unique_ptr<CsvExportShell> shell) { exportShell_ = std::move(shell); }
+void CGridDlg::SetExportShell(std::unique_ptr<CsvExportShell> shell)
+{
+    exportShell_ = std::move(shell);
+}
 
 void CGridDlg::SetUpTable()
 {
@@ -102,7 +97,7 @@ void CGridDlg::SetUpTable()
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
-    view_->setIconSize({ kIconSize, kIconSize });
+    view_->setIconSize({kIconSize, kIconSize});
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // Rows of one fixed height: the vertical header then never measures a row, however many there are.
@@ -158,7 +153,7 @@ void CGridDlg::RestoreColumnWidths()
 
 GridColumnWidths CGridDlg::ColumnWidths() const
 {
-    GridColumnWidths widths {};
+    GridColumnWidths widths{};
     for (int column = 0; column < kGridColumnCount; ++column)
         widths[static_cast<std::size_t>(column)] = view_->horizontalHeader()->sectionSize(column);
     return widths;
@@ -201,7 +196,7 @@ void CGridDlg::Load()
 void CGridDlg::Refill()
 {
     RunInBackground([&table = std::as_const(table_), query = model_.Query()] { return BuildGridRows(table, query); },
-        [this](GridRowSet set) { Adopt(std::move(set)); });
+                    [this](GridRowSet set) { Adopt(std::move(set)); });
 }
 
 void CGridDlg::Adopt(GridRowSet set)
@@ -232,7 +227,7 @@ void CGridDlg::SortBy(GridColumn column)
                 // Sorting no rows only records the new sort state; the rows sorted off this thread follow.
                 grid.Clear();
                 grid.Sort(next);
-                grid.Adopt({ true, std::move(sorted), shownQuery_ });
+                grid.Adopt({true, std::move(sorted), shownQuery_});
             });
             ShowSortState();
             // The row that was selected stays selected where the sort moved it.
@@ -246,7 +241,8 @@ void CGridDlg::ShowSortState()
 {
     const GridSortState& state = model_.SortState();
     view_->horizontalHeader()->setSortIndicator(static_cast<int>(state.column),
-        state.direction == SortDirection::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+                                                state.direction == SortDirection::Ascending ? Qt::AscendingOrder
+                                                                                            : Qt::DescendingOrder);
 }
 
 void CGridDlg::OnCommand(int id)
@@ -340,8 +336,7 @@ std::optional<std::size_t> CGridDlg::FirstSelectedRow() const
 void CGridDlg::SelectRow(std::size_t row)
 {
     const QModelIndex index = tableModel_->index(static_cast<int>(row), 0);
-    view_->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_->scrollTo(index);
 }
 

@@ -37,7 +37,7 @@ public:
 
     // Opens the window modally for the current website; returns when it has closed.
     static void Run(QWidget* owner, const WebsiteSettings& website, const ApplicationState& application,
-        PageTable& table);
+                    PageTable& table);
 
     const GridModel& Model() const { return model_; }
     // A load, refill, sort or close is running; the window takes no input meanwhile.
@@ -93,7 +93,7 @@ private:
     bool loadStarted_ = false;
     bool closed_ = false;
     // Last, so that a running job ends before anything it reads goes away.
-    GridWorker worker_ { this };
+    GridWorker worker_{this};
 };
 
 }  // namespace corvane

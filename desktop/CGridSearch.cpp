@@ -17,7 +17,7 @@ constexpr int kFieldChars = 48;
 // The texts in the order of the fields.
 std::array<std::u16string*, 4> Members(GridSearchTexts& texts)
 {
-    return { &texts.uri, &texts.title, &texts.description, &texts.keywords };
+    return {&texts.uri, &texts.title, &texts.description, &texts.keywords};
 }
 
 }  // namespace
@@ -30,9 +30,10 @@ CGridSearch::CGridSearch(QWidget* owner, const GridSearchTexts& current)
 
     auto* fieldGrid = new QGridLayout;
     fieldGrid->setHorizontalSpacing(12);
-    const std::array<std::pair<int, const char*>, 4> fields { { { texts.uriLabel, "uri" },
-        { texts.titleLabel, "title" }, { texts.descriptionLabel, "description" },
-        { texts.keywordsLabel, "keywords" } } };
+    const std::array<std::pair<int, const char*>, 4> fields{{{texts.uriLabel, "uri"},
+                                                             {texts.titleLabel, "title"},
+                                                             {texts.descriptionLabel, "description"},
+                                                             {texts.keywordsLabel, "keywords"}}};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         auto* label = new QLabel(Text(fields[i].first), this);
         fields_[i] = new QLineEdit(this);

@@ -31,7 +31,7 @@ private:
     void Reset();
 
     GridSearchDialogState state_;
-    std::array<QLineEdit*, 4> fields_ {};
+    std::array<QLineEdit*, 4> fields_{};
 };
 
 }  // namespace corvane

@@ -16,8 +16,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QPainter>
+#include <QTranslator>
 #include <QUrl>
 
 namespace corvane {
@@ -67,10 +67,13 @@ StartUpResult CMainDlg::Open(const StartUpOptions& options)
     setWindowIcon(ProgramIcon());
     RestorePlacement();
     setWindowTitle(ToQString(MainWindowTitle(session_.application.configuration.language)));
-    view_ = new PageView(paths.ResourceFolder(), [this](const QUrl& url) {
-        emit LinkDispatched(url);
-        dispatcher_->Dispatch(FromQString(url.toString(QUrl::FullyEncoded)));
-    }, this);
+    view_ = new PageView(
+        paths.ResourceFolder(),
+        [this](const QUrl& url) {
+            emit LinkDispatched(url);
+            dispatcher_->Dispatch(FromQString(url.toString(QUrl::FullyEncoded)));
+        },
+        this);
     CreateButtons();
     show();
     dispatcher_->ShowWebsiteListPage();
@@ -143,7 +146,10 @@ void CMainDlg::OpenHelp()
     shell_->OpenFile(session_.application.paths.programFolder / help);
 }
 
-void CMainDlg::ShowHtml(std::u16string_view html) { view_->ShowHtml(html); }
+void CMainDlg::ShowHtml(std::u16string_view html)
+{
+    view_->ShowHtml(html);
+}
 
 void CMainDlg::SetPageButtons(const PageButtons& shown)
 {
@@ -160,9 +166,15 @@ void CMainDlg::BringToFront()
     activateWindow();
 }
 
-int CMainDlg::BarHeight() const { return buttons_[0] ? buttons_[0]->height() : 0; }
+int CMainDlg::BarHeight() const
+{
+    return buttons_[0] ? buttons_[0]->height() : 0;
+}
 
-void CMainDlg::resizeEvent(QResizeEvent*) { LayOut(); }
+void CMainDlg::resizeEvent(QResizeEvent*)
+{
+    LayOut();
+}
 
 void CMainDlg::LayOut()
 {
@@ -198,9 +210,15 @@ void CMainDlg::paintEvent(QPaintEvent*)
     }
 }
 
-void CMainDlg::RestorePlacement() { ApplyStoredPlacement(*this, session_.application.paths.configFile, kMainWindowSection); }
+void CMainDlg::RestorePlacement()
+{
+    ApplyStoredPlacement(*this, session_.application.paths.configFile, kMainWindowSection);
+}
 
-void CMainDlg::SavePlacement() { StorePlacement(*this, session_.application.paths.configFile, kMainWindowSection); }
+void CMainDlg::SavePlacement()
+{
+    StorePlacement(*this, session_.application.paths.configFile, kMainWindowSection);
+}
 
 void CMainDlg::closeEvent(QCloseEvent* event)
 {

@@ -22,8 +22,13 @@ class PageView;
 class QtShell;
 class StartUpNetwork;
 
-enum PageButtonId { kWebsiteListButton = 1002, kAboutButton = 1003, kHelpButton = 1004, kReportListButton = 1005,
-                    kPrintButton = 1006 };
+enum PageButtonId {
+    kWebsiteListButton = 1002,
+    kAboutButton = 1003,
+    kHelpButton = 1004,
+    kReportListButton = 1005,
+    kPrintButton = 1006
+};
 
 class CMainDlg : public QWidget {
     Q_OBJECT

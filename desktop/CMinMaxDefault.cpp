@@ -37,9 +37,7 @@ public:
 }  // namespace
 
 CMinMaxDefault::CMinMaxDefault(const NumericSettingDialogState& initial, QWidget* owner)
-    : QDialog(owner)
-    , state_(initial)
-    , field_(new QLineEdit(ToQString(initial.field), this))
+    : QDialog(owner), state_(initial), field_(new QLineEdit(ToQString(initial.field), this))
 {
     const auto& texts = kNumericSettingDialogTexts;
     QVBoxLayout* column = SetUpSettingDialog(*this, ToQString(state_.title), ToQString(state_.title));
@@ -49,7 +47,7 @@ CMinMaxDefault::CMinMaxDefault(const NumericSettingDialogState& initial, QWidget
     // After the opening text: a value from a hand-edited file is shown as it is until the user edits it.
     field_->setValidator(new NumericFieldFilter(field_));
     connect(field_, &QLineEdit::textEdited, this,
-        [this](const QString& text) { EnterNumericText(state_, FromQString(text)); });
+            [this](const QString& text) { EnterNumericText(state_, FromQString(text)); });
 
     auto* prompt = new QLabel(ToQString(state_.prompt), this);
     prompt->setBuddy(field_);

@@ -32,7 +32,10 @@ CaptionColours ColoursOf(CaptionStyle style)
     return {};
 }
 
-bool IsWide(CaptionStyle style) { return style == CaptionStyle::PageButton || style == CaptionStyle::CrawlClose; }
+bool IsWide(CaptionStyle style)
+{
+    return style == CaptionStyle::PageButton || style == CaptionStyle::CrawlClose;
+}
 
 // Draws the caption over one picture with a transparent background; an empty picture stays empty.
 void DrawCaption(QPixmap& picture, const QString& caption, CaptionStyle style, const QColor& colour)
@@ -117,7 +120,10 @@ void CStaticMenu::SetCaption(const QString& caption, CaptionStyle style)
     update();
 }
 
-QSize CStaticMenu::sizeHint() const { return normal_.deviceIndependentSize().toSize(); }
+QSize CStaticMenu::sizeHint() const
+{
+    return normal_.deviceIndependentSize().toSize();
+}
 
 CStaticMenu::Picture CStaticMenu::Resting() const
 {

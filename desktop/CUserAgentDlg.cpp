@@ -16,15 +16,13 @@ namespace {
 // A user agent string is long; the field shows a good part of one.
 constexpr int kCustomFieldChars = 44;
 
-constexpr UserAgentChoice kChoices[] = { UserAgentChoice::Desktop, UserAgentChoice::Mobile, UserAgentChoice::Googlebot,
-    UserAgentChoice::GooglebotMobile, UserAgentChoice::Custom };
+constexpr UserAgentChoice kChoices[] = {UserAgentChoice::Desktop, UserAgentChoice::Mobile, UserAgentChoice::Googlebot,
+                                        UserAgentChoice::GooglebotMobile, UserAgentChoice::Custom};
 
 }  // namespace
 
 CUserAgentDlg::CUserAgentDlg(std::u16string_view stored, QWidget* owner)
-    : QDialog(owner)
-    , state_(OpenUserAgentDialog(stored))
-    , choices_(new QButtonGroup(this))
+    : QDialog(owner), state_(OpenUserAgentDialog(stored)), choices_(new QButtonGroup(this))
 {
     const auto& texts = kUserAgentDialogTexts;
     QVBoxLayout* column = SetUpSettingDialog(*this, Text(texts.title), Text(texts.heading));
@@ -56,7 +54,7 @@ CUserAgentDlg::CUserAgentDlg(std::u16string_view stored, QWidget* owner)
 
     connect(choices_, &QButtonGroup::idClicked, this, &CUserAgentDlg::Choose);
     connect(custom_, &QLineEdit::textEdited, this,
-        [this](const QString& text) { EnterCustomUserAgent(state_, FromQString(text)); });
+            [this](const QString& text) { EnterCustomUserAgent(state_, FromQString(text)); });
     const OkCancelButtons buttons = AddOkCancelRow(*this, *column, Text(texts.ok), Text(texts.cancel));
     connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
     ShowState();

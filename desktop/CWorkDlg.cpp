@@ -52,21 +52,21 @@ CrawlController::CompletionHook CompleteOnCrawlThread(WebsiteSettings& website, 
 
 QStringList Headers(const std::u16string& first, const std::u16string& second)
 {
-    return { ToQString(first), ToQString(second) };
+    return {ToQString(first), ToQString(second)};
 }
 
 }  // namespace
 
 CWorkDlg::CWorkDlg(WebsiteSettings& website, const ApplicationState& application, QWidget* owner)
-    : QDialog(owner)
-    , configFile_(application.paths.configFile)
-    , model_(website, CompleteOnCrawlThread(website, application))
-    , statisticsModel_(model_.View().StatisticsRows(),
+    : QDialog(owner), configFile_(application.paths.configFile),
+      model_(website, CompleteOnCrawlThread(website, application)),
+      statisticsModel_(
+          model_.View().StatisticsRows(),
           Headers(model_.View().Texts().statisticsLabelHeader, model_.View().Texts().statisticsValueHeader),
-          kStatisticsImage, Qt::AlignRight)
-    , workerModel_(model_.View().WorkerRows(),
-          Headers(model_.View().Texts().workerNumberHeader, model_.View().Texts().workerActivityHeader), kWorkerImage,
-          Qt::AlignLeft)
+          kStatisticsImage, Qt::AlignRight),
+      workerModel_(model_.View().WorkerRows(),
+                   Headers(model_.View().Texts().workerNumberHeader, model_.View().Texts().workerActivityHeader),
+                   kWorkerImage, Qt::AlignLeft)
 {
     const CrawlWindowTexts& texts = model_.View().Texts();
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -150,15 +150,9 @@ CStaticMenu* CWorkDlg::MakeButton(Command id, int normal, int hover, int disable
 void CWorkDlg::OnCommand(int id)
 {
     switch (id) {
-    case kStart:
-        model_.Start();
-        break;
-    case kStop:
-        model_.Stop();
-        break;
-    case kReset:
-        model_.Reset();
-        break;
+    case kStart: model_.Start(); break;
+    case kStop: model_.Stop(); break;
+    case kReset: model_.Reset(); break;
     case kClose:
         if (model_.Close()) {
             SaveWindowState();
@@ -205,7 +199,7 @@ void CWorkDlg::SaveWindowState()
 {
     StorePlacement(*this, configFile_, kCrawlWindowSection);
     const QHeaderView& columns = *workers_->horizontalHeader();
-    SaveWorkerColumnWidths(configFile_, { columns.sectionSize(0), columns.sectionSize(1) });
+    SaveWorkerColumnWidths(configFile_, {columns.sectionSize(0), columns.sectionSize(1)});
 }
 
 CWorkDlgLayout CWorkDlg::CurrentLayout() const

@@ -19,12 +19,9 @@ constexpr int kIconSize = 16;
 }  // namespace
 
 CWorkDlgListModel::CWorkDlgListModel(const std::vector<CrawlWindowRow>& rows, QStringList headers,
-    int imageListPosition, Qt::Alignment valueAlignment, QObject* parent)
-    : QAbstractTableModel(parent)
-    , rows_(rows)
-    , headers_(std::move(headers))
-    , imageListPosition_(imageListPosition)
-    , valueAlignment_(valueAlignment)
+                                     int imageListPosition, Qt::Alignment valueAlignment, QObject* parent)
+    : QAbstractTableModel(parent), rows_(rows), headers_(std::move(headers)), imageListPosition_(imageListPosition),
+      valueAlignment_(valueAlignment)
 {
 }
 
@@ -48,12 +45,10 @@ QVariant CWorkDlgListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:  // the whole text where a narrow column cuts it short
         return ToQString(first ? row.first : row.second);
-    case Qt::DecorationRole:
-        return first ? QVariant(ImageListIcon(imageListPosition_)) : QVariant();
+    case Qt::DecorationRole: return first ? QVariant(ImageListIcon(imageListPosition_)) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue((first ? Qt::Alignment(Qt::AlignLeft) : valueAlignment_) | Qt::AlignVCenter);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -71,7 +66,7 @@ QVariant CWorkDlgListModel::headerData(int section, Qt::Orientation orientation,
 void CWorkDlgListModel::ValueChanged(int row)
 {
     const QModelIndex cell = index(row, 1);
-    emit dataChanged(cell, cell, { Qt::DisplayRole, Qt::ToolTipRole });
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void SetUpCrawlList(QTableView& list)

@@ -19,7 +19,7 @@ public:
     // `headers` name the two columns; every row shows image `imageListPosition` before its first
     // column, and the second column is aligned by `valueAlignment`.
     CWorkDlgListModel(const std::vector<CrawlWindowRow>& rows, QStringList headers, int imageListPosition,
-        Qt::Alignment valueAlignment, QObject* parent = nullptr);
+                      Qt::Alignment valueAlignment, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

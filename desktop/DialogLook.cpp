@@ -53,17 +53,17 @@ void GiveButtonRoom(QPushButton& button)
         std::max(button.sizeHint().width() + kButtonPaddingChars * character, kButtonMinimumChars * character));
 }
 
-OkCancelButtons AddOkCancelRow(
-    QDialog& dialog, QBoxLayout& column, const QString& ok, const QString& cancel, QPushButton* leading)
+OkCancelButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& column, const QString& ok, const QString& cancel,
+                               QPushButton* leading)
 {
-    OkCancelButtons buttons { new QPushButton(ok, &dialog), new QPushButton(cancel, &dialog) };
+    OkCancelButtons buttons{new QPushButton(ok, &dialog), new QPushButton(cancel, &dialog)};
     buttons.ok->setObjectName(QStringLiteral("ok"));
     buttons.cancel->setObjectName(QStringLiteral("cancel"));
     buttons.ok->setDefault(true);
     QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     auto* row = new QHBoxLayout;
-    for (QPushButton* button : { leading, buttons.ok, buttons.cancel }) {
+    for (QPushButton* button : {leading, buttons.ok, buttons.cancel}) {
         if (button == nullptr)
             continue;
         GiveButtonRoom(*button);

@@ -34,8 +34,8 @@ struct OkCancelButtons {
 
 // The closing row of a dialog: an optional button of its own at the left (Default, for one), then OK and
 // Cancel at the right. Cancel rejects the dialog; what OK does is the dialog's own business.
-OkCancelButtons AddOkCancelRow(
-    QDialog& dialog, QBoxLayout& column, const QString& ok, const QString& cancel, QPushButton* leading = nullptr);
+OkCancelButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& column, const QString& ok, const QString& cancel,
+                               QPushButton* leading = nullptr);
 
 // Sizes the dialog to its content, wrapped lines included. A fixed dialog cannot be resized; the others
 // may grow but not shrink below that size.
@@ -43,7 +43,8 @@ enum class Resizing { Fixed, Grows };
 void FitToContent(QDialog& dialog, Resizing resizing);
 
 // Runs `dialog` modally; its Result() when it was accepted, nullopt when it was cancelled.
-template <typename Dialog> auto ResultOfModal(Dialog& dialog) -> std::optional<std::decay_t<decltype(dialog.Result())>>
+template <typename Dialog>
+auto ResultOfModal(Dialog& dialog) -> std::optional<std::decay_t<decltype(dialog.Result())>>
 {
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -21,7 +21,10 @@ int GridTableModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(grid_.RowCount());
 }
 
-int GridTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumnCount; }
+int GridTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kGridColumnCount;
+}
 
 QVariant GridTableModel::data(const QModelIndex& index, int role) const
 {

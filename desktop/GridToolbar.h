@@ -52,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::array<CStaticMenu*, kButtonCount> buttons_ {};
+    std::array<CStaticMenu*, kButtonCount> buttons_{};
     QSize buttonSize_;
 };
 

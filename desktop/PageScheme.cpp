@@ -26,7 +26,8 @@ std::optional<std::filesystem::path> ResourceFile(const std::filesystem::path& f
         return std::nullopt;
     // A link inside res/ must not lead out of it either.
     const std::filesystem::path realFolder = std::filesystem::canonical(folder, error);
-    if (error || std::mismatch(realFolder.begin(), realFolder.end(), real.begin(), real.end()).first != realFolder.end())
+    if (error ||
+        std::mismatch(realFolder.begin(), realFolder.end(), real.begin(), real.end()).first != realFolder.end())
         return std::nullopt;
     return real;
 }
@@ -56,7 +57,8 @@ QUrl PageSchemeHandler::SetPage(QByteArray utf8Html)
 
 QUrl PageSchemeHandler::PageUrl() const
 {
-    return QUrl(QStringLiteral("%1://%2/page-%3.html").arg(QLatin1String(kPageScheme), QLatin1String(kHost)).arg(pageNumber_));
+    return QUrl(
+        QStringLiteral("%1://%2/page-%3.html").arg(QLatin1String(kPageScheme), QLatin1String(kHost)).arg(pageNumber_));
 }
 
 QUrl PageSchemeHandler::ResourceUrl(const std::filesystem::path& file) const

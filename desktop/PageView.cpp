@@ -109,7 +109,8 @@ PageView::~PageView()
 void PageView::HandOver(const QUrl& url)
 {
     // The dispatcher may open modal windows; the engine's call returns first.
-    QMetaObject::invokeMethod(this, [this, url] { onLinkClicked_(url); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, url] { onLinkClicked_(url); }, Qt::QueuedConnection);
 }
 
 void PageView::ShowHtml(std::u16string_view html)

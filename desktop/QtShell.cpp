@@ -18,9 +18,15 @@ namespace corvane {
 
 QtShell::QtShell(CMainDlg& window) : QtExportShell(&window), window_(window) {}
 
-void QtShell::ShowHtml(std::u16string_view html) { window_.ShowHtml(html); }
+void QtShell::ShowHtml(std::u16string_view html)
+{
+    window_.ShowHtml(html);
+}
 
-void QtShell::SetPageButtons(const PageButtons& buttons) { window_.SetPageButtons(buttons); }
+void QtShell::SetPageButtons(const PageButtons& buttons)
+{
+    window_.SetPageButtons(buttons);
+}
 
 bool QtShell::AskYesNo(std::u16string_view text, std::u16string_view caption)
 {

@@ -4,6 +4,9 @@
 
 namespace corvane {
 
-QString Text(int number) { return ToQString(LanguageText(number)); }
+QString Text(int number)
+{
+    return ToQString(LanguageText(number));
+}
 
 }  // namespace corvane

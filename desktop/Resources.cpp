@@ -44,7 +44,10 @@ std::filesystem::path DoubleDensityFile(const std::filesystem::path& file)
     return result;
 }
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString PathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 qreal ScreenRatio()
 {
@@ -54,8 +57,14 @@ qreal ScreenRatio()
 
 }  // namespace
 
-void SetResourceFolder(const std::filesystem::path& folder) { Folder() = folder; }
-const std::filesystem::path& ResourceFolder() { return Folder(); }
+void SetResourceFolder(const std::filesystem::path& folder)
+{
+    Folder() = folder;
+}
+const std::filesystem::path& ResourceFolder()
+{
+    return Folder();
+}
 
 QPixmap Bitmap(int number)
 {

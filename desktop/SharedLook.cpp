@@ -8,7 +8,10 @@
 namespace corvane {
 namespace {
 
-bool Installed(const QString& family) { return QFontDatabase::hasFamily(family); }
+bool Installed(const QString& family)
+{
+    return QFontDatabase::hasFamily(family);
+}
 
 QFont MakeFont(const QString& preferred, const QString& second, int points)
 {
@@ -61,6 +64,9 @@ void PaintBarBackground(QPainter& painter, const QRect& bar)
         painter.drawPixmap(QRectF(x, bar.top(), 100, bar.height()), background, source);
 }
 
-void PaintSeparator(QPainter& painter, const QRect& line) { painter.fillRect(line, kSeparatorColor); }
+void PaintSeparator(QPainter& painter, const QRect& line)
+{
+    painter.fillRect(line, kSeparatorColor);
+}
 
 }  // namespace corvane

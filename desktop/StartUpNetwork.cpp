@@ -27,10 +27,13 @@ StartUpNetwork::StartUpNetwork(const ApplicationState& state, std::function<void
         const std::lock_guard lock(mailbox->mutex);
         if (!mailbox->open)
             return;
-        QMetaObject::invokeMethod(&mailbox->receiver, [mailbox, info] {
-            if (mailbox->open)
-                mailbox->onAnswer(info);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &mailbox->receiver,
+            [mailbox, info] {
+                if (mailbox->open)
+                    mailbox->onAnswer(info);
+            },
+            Qt::QueuedConnection);
     }).detach();
 }
 

@@ -26,7 +26,8 @@ std::optional<std::chrono::milliseconds> RetryAfterWait(const std::u16string& va
     const time_t when = curl_getdate(text.c_str(), nullptr);
     if (when < 0)
         return std::nullopt;
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::from_time_t(when) - now);
+    const auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::from_time_t(when) - now);
     return std::max(wait, std::chrono::milliseconds::zero());
 }
 

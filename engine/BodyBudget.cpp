@@ -21,7 +21,10 @@ BodyBudget::Ticket& BodyBudget::Ticket::operator=(Ticket&& other) noexcept
     return *this;
 }
 
-BodyBudget::Ticket::~Ticket() { Return(); }
+BodyBudget::Ticket::~Ticket()
+{
+    Return();
+}
 
 void BodyBudget::Ticket::Return()
 {

@@ -71,7 +71,7 @@ inline std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char1
         out += 8;
     }
 #endif
-    while (in < end && *in > u' ')
+    while (in<end&& * in> u' ')
         *out++ = *in++;
     return static_cast<std::size_t>(in - start);
 }
@@ -88,10 +88,11 @@ inline std::size_t CountAboveSpace(const char16_t* in, const char16_t* end)
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, space), zero));
         if (mask != 0)
-            return static_cast<std::size_t>(in - start) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            return static_cast<std::size_t>(in - start) +
+                static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
     }
 #endif
-    while (in < end && *in > u' ')
+    while (in<end&& * in> u' ')
         ++in;
     return static_cast<std::size_t>(in - start);
 }

@@ -102,9 +102,10 @@ std::u16string DecodeDeclared(std::string_view bytes, std::u16string_view charse
     const std::u16string label = ToLowerAscii(charset);
     if (IsOneOf(label, {u"utf-8", u"utf8", u"unicode-1-1-utf-8"}))
         return DecodeUtf8OrWindows1252(bytes);
-    if (IsOneOf(label, {u"windows-1252", u"cp1252", u"x-cp1252", u"iso-8859-1", u"iso8859-1", u"iso88591",
-                        u"iso_8859-1", u"iso_8859-1:1987", u"latin1", u"l1", u"cp819", u"ibm819",
-                        u"csisolatin1", u"iso-ir-100", u"us-ascii", u"ascii", u"ansi_x3.4-1968"}))
+    if (IsOneOf(label,
+                {u"windows-1252", u"cp1252", u"x-cp1252", u"iso-8859-1", u"iso8859-1", u"iso88591", u"iso_8859-1",
+                 u"iso_8859-1:1987", u"latin1", u"l1", u"cp819", u"ibm819", u"csisolatin1", u"iso-ir-100", u"us-ascii",
+                 u"ascii", u"ansi_x3.4-1968"}))
         return DecodeWindows1252(bytes);
     if (IsOneOf(label, {u"utf-16", u"utf-16le", u"utf16", u"utf16le", u"unicode"}))
         return DecodeUtf16(bytes, false);
@@ -117,7 +118,10 @@ std::u16string DecodeDeclared(std::string_view bytes, std::u16string_view charse
     return DecodeUtf8OrWindows1252(bytes);
 }
 
-bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view bytes, std::string_view prefix)
+{
+    return bytes.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 

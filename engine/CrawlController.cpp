@@ -14,16 +14,25 @@ namespace corvane {
 
 namespace {
 
-bool InRange(std::int32_t code, std::int32_t low, std::int32_t high) { return code >= low && code <= high; }
+bool InRange(std::int32_t code, std::int32_t low, std::int32_t high)
+{
+    return code >= low && code <= high;
+}
 
-bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+bool Contains(const std::u16string& text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string::npos;
+}
 
 using Clock = std::chrono::steady_clock;
 
 // A robots.txt Crawl-delay beyond this is taken as this, so that one line cannot stall a crawl.
 constexpr double kMaxCrawlDelaySeconds = 30;
 
-bool IsThrottled(std::int32_t code) { return code == 429 || code == 503; }
+bool IsThrottled(std::int32_t code)
+{
+    return code == 429 || code == 503;
+}
 
 }  // namespace
 
@@ -42,9 +51,11 @@ struct CrawlController::Worker {
 
 std::array<std::int64_t, 17> CrawlStatistics::Rows() const
 {
-    return {records,           checked,           unchecked,         internal,          external,
-            internalCheckedSize, internalPageSize, internalStatus2xx, internalStatus3xx, internalStatus4xx,
-            internalStatus5xx, internalWithErrors, externalStatus2xx, externalStatus3xx, externalStatus4xx,
+    return {records,           checked,           unchecked,
+            internal,          external,          internalCheckedSize,
+            internalPageSize,  internalStatus2xx, internalStatus3xx,
+            internalStatus4xx, internalStatus5xx, internalWithErrors,
+            externalStatus2xx, externalStatus3xx, externalStatus4xx,
             externalStatus5xx, externalWithErrors};
 }
 
@@ -98,9 +109,7 @@ WebsiteSettings CrawlSettings(const WebsiteSettings& settings)
 }  // namespace
 
 CrawlController::CrawlController(const WebsiteSettings& settings, CrawlObserver* observer, CompletionHook onComplete)
-    : settings_(CrawlSettings(settings)),
-      slotsInUse_(settings_.THREADS),
-      observer_(observer),
+    : settings_(CrawlSettings(settings)), slotsInUse_(settings_.THREADS), observer_(observer),
       onComplete_(std::move(onComplete))
 {
     Initialise();
@@ -137,7 +146,8 @@ void CrawlController::Initialise()
     rechecking_ = false;
     scheduler_ = std::make_unique<HostScheduler>(
         std::max(0, settings_.RATE),
-        settings_.HOSTCONNECTIONS > 0 ? std::min(settings_.HOSTCONNECTIONS, slotsInUse_) : slotsInUse_, settings_.ROBOTS);
+        settings_.HOSTCONNECTIONS > 0 ? std::min(settings_.HOSTCONNECTIONS, slotsInUse_) : slotsInUse_,
+        settings_.ROBOTS);
     pagesFetched_ = 0;
     neverFetched_ = 0;
     crawledBefore_ = {};
@@ -209,9 +219,15 @@ void CrawlController::Reset()
     Publish(true);
 }
 
-void CrawlController::Cancel() { Reset(); }
+void CrawlController::Cancel()
+{
+    Reset();
+}
 
-void CrawlController::Wait() { JoinCrawlThread(); }
+void CrawlController::Wait()
+{
+    JoinCrawlThread();
+}
 
 void CrawlController::JoinCrawlThread()
 {
@@ -312,8 +328,8 @@ bool CrawlController::DispatchAllowed() const
     const auto limited = [](std::int32_t budget, std::int64_t used) { return budget > 0 && used >= budget; };
     const auto crawled = crawledBefore_ + (std::chrono::steady_clock::now() - startedAt_);
     return !finishEarly_.load() && !limited(settings_.MAXRECORDS, statistics_.records) &&
-           !limited(settings_.MAXPAGES, pagesFetched_ + running_) &&
-           !limited(settings_.MAXTIME, std::chrono::duration_cast<std::chrono::seconds>(crawled).count());
+        !limited(settings_.MAXPAGES, pagesFetched_ + running_) &&
+        !limited(settings_.MAXTIME, std::chrono::duration_cast<std::chrono::seconds>(crawled).count());
 }
 
 void CrawlController::MarkNeverFetched()
@@ -528,8 +544,8 @@ void CrawlController::CollectRobots(int slotIndex, const SlotJob& job)
         host.robotsState = HostScheduler::Host::Robots::Known;
         if (const std::optional<double> delay = host.robots.CrawlDelaySeconds())
             scheduler_->SetMinimumSpacing(host,
-                                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                              std::min(*delay, kMaxCrawlDelaySeconds))),
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(std::min(*delay, kMaxCrawlDelaySeconds))),
                                           now);
     }
     worker.robots.reset();

@@ -21,8 +21,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace corvane {
@@ -87,11 +87,11 @@ struct CrawlSnapshot {
     CrawlButtons buttons;
     std::vector<WorkerRow> workers;  // one per slot in use
     CrawlStatistics statistics;
-    std::optional<int> progress;     // 0..100; unset while the table is empty
-    std::int64_t running = 0;        // busy slots
-    std::int64_t fetchesDone = 0;    // collected fetches since the crawl was initialised
-    std::int64_t throttled = 0;      // answers 429 and 503 since the crawl was initialised
-    std::int64_t neverFetched = 0;   // records left unfetched when a budget ended the crawl
+    std::optional<int> progress;    // 0..100; unset while the table is empty
+    std::int64_t running = 0;       // busy slots
+    std::int64_t fetchesDone = 0;   // collected fetches since the crawl was initialised
+    std::int64_t throttled = 0;     // answers 429 and 503 since the crawl was initialised
+    std::int64_t neverFetched = 0;  // records left unfetched when a budget ended the crawl
 };
 
 // Status text of a record that robots.txt kept from being requested.
@@ -158,7 +158,8 @@ private:
     void AbortAll();
     void RunCrawlThread();
     bool DispatchOne();
-    void StartJob(int slotIndex, Job job, HostScheduler::Host& host, const std::u16string& uri, const PageRecord* record);
+    void StartJob(int slotIndex, Job job, HostScheduler::Host& host, const std::u16string& uri,
+                  const PageRecord* record);
     void Exclude(PageRecord& record);
     bool CollectFinished();
     void Collect(WorkerSlot& slot, const SlotJob& job);

@@ -36,9 +36,15 @@ private:
     std::vector<std::u16string> values_;
 };
 
-bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+bool Contains(const std::u16string& text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string::npos;
+}
 
-bool Aborted(const WorkerSlot& slot) { return slot.abort.load(std::memory_order_relaxed); }
+bool Aborted(const WorkerSlot& slot)
+{
+    return slot.abort.load(std::memory_order_relaxed);
+}
 
 void FailAttempt(WorkerSlot& slot, FetchFailure failure)
 {

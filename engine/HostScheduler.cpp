@@ -31,11 +31,10 @@ bool HostScheduler::ByFirstPending::operator()(const Host* a, const Host* b) con
 }
 
 HostScheduler::HostScheduler(std::int32_t requestsPerSecond, int connectionsPerHost, bool readRobots)
-    : rateSpacing_(requestsPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
-                                               requestsPerSecond
-                                         : Clock::duration::zero()),
-      connectionsPerHost_(std::max(1, connectionsPerHost)),
-      readRobots_(readRobots)
+    : rateSpacing_(requestsPerSecond > 0
+                       ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / requestsPerSecond
+                       : Clock::duration::zero()),
+      connectionsPerHost_(std::max(1, connectionsPerHost)), readRobots_(readRobots)
 {
 }
 
@@ -58,8 +57,9 @@ HostScheduler::Host& HostScheduler::HostOf(const std::u16string& uri)
     // has that key, which spares building the key and a look-up.
     if (lastHost_) {
         const std::u16string& key = lastHost_->key;
-        if (uri.starts_with(key) && (uri.size() == key.size() || std::u16string_view(u"/?#").find(uri[key.size()]) !=
-                                                                     std::u16string_view::npos))
+        if (uri.starts_with(key) &&
+            (uri.size() == key.size() ||
+             std::u16string_view(u"/?#").find(uri[key.size()]) != std::u16string_view::npos))
             return *lastHost_;
     }
     std::u16string key = HostKeyOf(uri);

@@ -53,8 +53,7 @@ class TagScan {
 public:
     TagScan(std::u16string_view text, const ScanRule& rule)
         : text_(text), rule_(rule), attribute_(text, rule.attribute), url_(text, u"url("),
-          canonical_(text, u"rel=\"canonical\""), phpQuery_(text, u".php?"),
-          values_(text, rule.kind == ScanKind::Style)
+          canonical_(text, u"rel=\"canonical\""), phpQuery_(text, u".php?"), values_(text, rule.kind == ScanKind::Style)
     {
     }
 
@@ -95,8 +94,8 @@ public:
         lastFrom_ = from;
         lastFound_ = false;
         const TextSpan value = values_.Take(from, close);
-        const bool handOn = value.end - value.begin <= kMaxRawLinkLength &&
-                            !(rule_.kind == ScanKind::Image && HasPhpQuery(value));
+        const bool handOn =
+            value.end - value.begin <= kMaxRawLinkLength && !(rule_.kind == ScanKind::Image && HasPhpQuery(value));
         if (!handOn && !canonical)
             return;
         found_.push_back({value, canonical, handOn});

@@ -78,8 +78,8 @@ struct Transfer {
     std::optional<std::string> retryAfter;
     bool challenge = false;
     std::size_t headerBytes = 0;
-    std::string body;            // kept for a 2xx answer only
-    std::size_t bodyBytes = 0;   // read, kept or not
+    std::string body;           // kept for a 2xx answer only
+    std::size_t bodyBytes = 0;  // read, kept or not
     bool bodyTruncated = false;
     // Bytes of the answer received by moments of the current rate window, oldest first.
     std::deque<std::pair<Clock::time_point, std::size_t>> rateSamples;
@@ -252,10 +252,8 @@ bool IsTlsError(CURLcode code)
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:
-        return true;
-    default:
-        return false;
+    case CURLE_SSL_CLIENTCERT: return true;
+    default: return false;
     }
 }
 
@@ -304,8 +302,8 @@ HttpClient::HttpClient(const HttpClientOptions& options) : impl_(std::make_uniqu
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &impl_->transfer);
     if (!options.trustedCertificatesPem.empty()) {
-        curl_blob pem{const_cast<char*>(options.trustedCertificatesPem.data()),
-                      options.trustedCertificatesPem.size(), CURL_BLOB_COPY};
+        curl_blob pem{const_cast<char*>(options.trustedCertificatesPem.data()), options.trustedCertificatesPem.size(),
+                      CURL_BLOB_COPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &pem);
     }
     for (const std::string& entry : options.connectTo)
@@ -349,7 +347,10 @@ std::optional<HttpResponse> HttpClient::Get(const std::u16string& uri, const std
     return impl_->Perform(uri, false, abort);
 }
 
-FetchFailure HttpClient::LastFailure() const { return impl_->failure; }
+FetchFailure HttpClient::LastFailure() const
+{
+    return impl_->failure;
+}
 
 void HttpClient::Wake()
 {
@@ -455,38 +456,29 @@ FetchFailure HttpClient::Impl::CertificateFailure() const
     switch (verdict) {
     case X509_V_OK:
     case X509_V_ERR_UNSPECIFIED:
-    case X509_V_ERR_HOSTNAME_MISMATCH:
-        return FetchFailure::CertificateNameMismatch;
+    case X509_V_ERR_HOSTNAME_MISMATCH: return FetchFailure::CertificateNameMismatch;
     case X509_V_ERR_CERT_HAS_EXPIRED:
-    case X509_V_ERR_CERT_NOT_YET_VALID:
-        return FetchFailure::CertificateExpired;
-    default:
-        return FetchFailure::CertificateUntrusted;
+    case X509_V_ERR_CERT_NOT_YET_VALID: return FetchFailure::CertificateExpired;
+    default: return FetchFailure::CertificateUntrusted;
     }
 }
 
 FetchFailure HttpClient::Impl::Classify(CURLcode code) const
 {
     switch (code) {
-    case CURLE_URL_MALFORMAT:
-        return FetchFailure::BadAddress;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return FetchFailure::HostNotFound;
-    case CURLE_COULDNT_CONNECT:
-        return FetchFailure::NoConnection;
+    case CURLE_URL_MALFORMAT: return FetchFailure::BadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST: return FetchFailure::HostNotFound;
+    case CURLE_COULDNT_CONNECT: return FetchFailure::NoConnection;
     case CURLE_OPERATION_TIMEDOUT:  // only connecting has a time-out of curl's own
         return FetchFailure::ConnectTimeOut;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return CertificateFailure();
+    case CURLE_PEER_FAILED_VERIFICATION: return CertificateFailure();
     case CURLE_UNSUPPORTED_PROTOCOL:  // the scheme was checked before, so this is an HTTP/0.9 answer
-    case CURLE_WEIRD_SERVER_REPLY:
-        return FetchFailure::NotHttp;
+    case CURLE_WEIRD_SERVER_REPLY: return FetchFailure::NotHttp;
     case CURLE_WRITE_ERROR:
         return transfer.headerBytes > kMaxHeaderBytes ? FetchFailure::HeadersTooLarge : FetchFailure::ConnectionBroken;
     case CURLE_OUT_OF_MEMORY:  // what curl says of a single header line beyond its own limit
         return FetchFailure::HeadersTooLarge;
-    default:
-        return IsTlsError(code) ? FetchFailure::TlsFailed : FetchFailure::ConnectionBroken;
+    default: return IsTlsError(code) ? FetchFailure::TlsFailed : FetchFailure::ConnectionBroken;
     }
 }
 

@@ -35,7 +35,7 @@ struct HttpClientOptions {
 
 struct HttpResponse {
     std::int32_t statusCode = 0;
-    std::u16string statusText;                 // reason phrase of the status line
+    std::u16string statusText;                  // reason phrase of the status line
     std::optional<std::u16string> contentType;  // raw Content-Type value; nullopt when absent
     std::optional<std::u16string> location;     // raw Location value; nullopt when absent
     std::int64_t contentLength = 0;             // declared Content-Length; 0 when absent
@@ -43,8 +43,8 @@ struct HttpResponse {
     bool challenge = false;                     // a bot challenge announced in a header (cf-mitigated and the like)
     // A large body's share of the budget; declared before the body, so it is returned after the body is freed.
     BodyBudget::Ticket bodyTicket;
-    std::u16string body;                        // GET with a 2xx status only: decoded by DecodeBody (CharsetDecoder.h)
-    bool bodyTruncated = false;                 // the body went beyond kMaxBodyBytes; the rest was not read
+    std::u16string body;         // GET with a 2xx status only: decoded by DecodeBody (CharsetDecoder.h)
+    bool bodyTruncated = false;  // the body went beyond kMaxBodyBytes; the rest was not read
 };
 
 class HttpClient {

@@ -14,7 +14,10 @@ namespace {
 // Only an equal hash leads to a comparison of texts, so a duplicate is still found exactly.
 constexpr std::size_t kHashSetFrom = 256;
 
-std::uint64_t HashOf(std::u16string_view text) { return KeyedTextHash(text); }
+std::uint64_t HashOf(std::u16string_view text)
+{
+    return KeyedTextHash(text);
+}
 
 void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16string& text)
 {
@@ -29,8 +32,8 @@ void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16str
     if (hashes.inOrder.size() >= kHashSetFrom && hashes.lookup.empty())
         hashes.lookup.insert(hashes.inOrder.begin(), hashes.inOrder.end());
     const bool maybePresent = hashes.lookup.empty()
-                                  ? std::find(hashes.inOrder.begin(), hashes.inOrder.end(), hash) != hashes.inOrder.end()
-                                  : hashes.lookup.contains(hash);
+        ? std::find(hashes.inOrder.begin(), hashes.inOrder.end(), hash) != hashes.inOrder.end()
+        : hashes.lookup.contains(hash);
     if (maybePresent && std::find(list.begin(), list.end(), text) != list.end())
         return;
     list.push_back(text);

@@ -11,7 +11,10 @@ namespace corvane {
 
 namespace {
 
-bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+bool IsQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 // Writes the normalised text of [in, end) from `begin` on and returns its end. In place, `begin` is
 // `in` itself: the output never gets ahead of the input, and every unit is read before it is written
@@ -40,8 +43,7 @@ char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* con
             break;
         const char16_t c = *in;
         // A lone space between words stays as it is under every rule.
-        if (c == u' ' && end - in > 1 && in[1] > u' ' && in[1] != u'=' && o > begin && o[-1] != u'=' &&
-            o[-1] != u'<') {
+        if (c == u' ' && end - in > 1 && in[1] > u' ' && in[1] != u'=' && o > begin && o[-1] != u'=' && o[-1] != u'<') {
             *o++ = c;
             ++in;
             continue;
@@ -110,7 +112,10 @@ TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit,
     return {begin, end};
 }
 
-bool ValueReader::EndsValue(char16_t c) const { return c == u' ' || IsQuote(c) || (parenEnds_ && c == u')'); }
+bool ValueReader::EndsValue(char16_t c) const
+{
+    return c == u' ' || IsQuote(c) || (parenEnds_ && c == u')');
+}
 
 TextSpan ValueReader::Take(std::size_t from, std::size_t limit)
 {

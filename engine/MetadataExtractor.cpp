@@ -22,7 +22,10 @@ constexpr std::u16string_view kDeclarationStart = u"content=\"text/html";
 constexpr std::u16string_view kContent = u"content=\"";
 constexpr std::u16string_view kCharsetParameter = u"charset=";
 
-bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+bool IsQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 // A space next to a ";" is dropped from the content-type declaration before it is read.
 bool IsDroppedSpace(std::u16string_view tag, std::size_t at)
@@ -47,15 +50,17 @@ std::size_t CharsetMarkLength(std::u16string_view text, std::size_t at)
     return pos + kCharsetParameter.size() - at;
 }
 
-bool IsCharsetDeclaration(std::u16string_view text, std::size_t at) { return CharsetMarkLength(text, at) != 0; }
+bool IsCharsetDeclaration(std::u16string_view text, std::size_t at)
+{
+    return CharsetMarkLength(text, at) != 0;
+}
 
 // Length from a content=" at `at` to the end of the first "charset=" in its value that follows a ";"
 // (allowing one dropped space after the ";"), whatever the media type; 0 when there is none. Values
 // end at a quote, so the values of successive occurrences never overlap and each is walked once.
 std::size_t CharsetParameterLength(std::u16string_view text, std::size_t at)
 {
-    for (std::size_t pos = at + kContent.size(); pos < text.size() && !IsQuote(text[pos]) && text[pos] != u'>';
-         ++pos) {
+    for (std::size_t pos = at + kContent.size(); pos < text.size() && !IsQuote(text[pos]) && text[pos] != u'>'; ++pos) {
         if (text[pos] != u';')
             continue;
         std::size_t name = pos + 1;
@@ -67,7 +72,10 @@ std::size_t CharsetParameterLength(std::u16string_view text, std::size_t at)
     return 0;
 }
 
-bool HasCharsetParameter(std::u16string_view text, std::size_t at) { return CharsetParameterLength(text, at) != 0; }
+bool HasCharsetParameter(std::u16string_view text, std::size_t at)
+{
+    return CharsetParameterLength(text, at) != 0;
+}
 
 // The charset that starts at `pos` in `tag`, read as if the spaces next to ";" had been removed.
 std::u16string DeclaredCharset(std::u16string_view tag, std::size_t pos)

@@ -57,7 +57,7 @@ std::u16string_view WithWebSlashes(std::u16string_view text, std::u16string& scr
 
 // The five components of RFC 3986 appendix B. A "has" flag tells an empty component from a missing one.
 struct UriParts {
-    std::u16string_view scheme; // empty for a relative reference
+    std::u16string_view scheme;  // empty for a relative reference
     bool hasAuthority = false;
     std::u16string_view authority;
     std::u16string_view path;
@@ -114,15 +114,13 @@ constexpr bool EscapedAscii(char16_t c)
     case u'`':
     case u'{':
     case u'|':
-    case u'}':
-        return true;
-    default:
-        return c <= u' ' || c == 0x7F;
+    case u'}': return true;
+    default: return c <= u' ' || c == 0x7F;
     }
 }
 
 constexpr std::array<bool, 128> kEscapedAscii = [] {
-    std::array<bool, 128> table {};
+    std::array<bool, 128> table{};
     for (char16_t c = 0; c < 128; ++c)
         table[c] = EscapedAscii(c);
     return table;
@@ -136,7 +134,7 @@ constexpr bool NeedsEscape(char16_t c)
 void AppendEscapedByte(unsigned byte, std::u16string& out)
 {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    const char16_t escape[3] = { u'%', kHex[byte >> 4], kHex[byte & 15] };
+    const char16_t escape[3] = {u'%', kHex[byte >> 4], kHex[byte & 15]};
     out.append(escape, 3);
 }
 
@@ -258,7 +256,7 @@ std::u16string CanonicalText(const UriParts& parts, std::size_t sizeHint)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::u16string Canonicalize(std::u16string_view uri)
 {
@@ -325,4 +323,4 @@ std::u16string Resolve(std::u16string_view pageUri, std::u16string_view link)
     return CanonicalText(target, pageUri.size() + link.size());
 }
 
-} // namespace corvane
+}  // namespace corvane

@@ -47,4 +47,4 @@ std::u16string Canonicalize(std::u16string_view uri);
 // as "/" before resolution, so "..\a.html" climbs a folder.
 std::u16string Resolve(std::u16string_view pageUri, std::u16string_view link);
 
-} // namespace corvane
+}  // namespace corvane

@@ -11,7 +11,7 @@ namespace {
 bool ContainsAny(std::u16string_view text, const std::vector<std::u16string>& entries)
 {
     return std::any_of(entries.begin(), entries.end(),
-        [text](const std::u16string& entry) { return text.find(entry) != std::u16string_view::npos; });
+                       [text](const std::u16string& entry) { return text.find(entry) != std::u16string_view::npos; });
 }
 
 // "mailto:" and "ftp://" links are kept as written after their prefix, which is written lower-case.
@@ -32,12 +32,13 @@ void RemovePrefixNoCase(std::u16string_view& text, std::u16string_view prefix)
         text.remove_prefix(prefix.size());
 }
 
-} // namespace
+}  // namespace
 
 std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings)
 {
     const std::u16string_view text = TrimView(raw);
-    if (text.empty() || text.size() > kMaxRawLinkLength || StartsWithNoCase(text, u"data:") || ContainsAny(text, settings.BLACKLIST))
+    if (text.empty() || text.size() > kMaxRawLinkLength || StartsWithNoCase(text, u"data:") ||
+        ContainsAny(text, settings.BLACKLIST))
         return {};
     if (StartsWithNoCase(text, u"mailto:"))
         return PrefixedLink(u"mailto:", text.substr(7));
@@ -67,7 +68,7 @@ CutLinkResult CutLink(std::u16string_view link)
     }
     if (uri.ends_with(u'?'))
         uri.remove_suffix(1);
-    return { uri, fragment };
+    return {uri, fragment};
 }
 
 bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
@@ -77,7 +78,7 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
     std::u16string_view working = uri;
     std::u16string_view start = settings.URI;
     if (settings.HTTPANDS) {
-        for (std::u16string_view* copy : { &working, &start }) {
+        for (std::u16string_view* copy : {&working, &start}) {
             RemovePrefixNoCase(*copy, u"http://");
             RemovePrefixNoCase(*copy, u"https://");
         }
@@ -91,8 +92,8 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
 
 bool PassesSchemeGate(std::u16string_view uri)
 {
-    return StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://") || StartsWithNoCase(uri, u"mailto:")
-        || StartsWithNoCase(uri, u"ftp://");
+    return StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://") ||
+        StartsWithNoCase(uri, u"mailto:") || StartsWithNoCase(uri, u"ftp://");
 }
 
-} // namespace corvane
+}  // namespace corvane

@@ -26,7 +26,7 @@ void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const Webs
 // Both parts view the text passed in; they live as long as it does.
 struct CutLinkResult {
     std::u16string_view uri;
-    std::u16string_view fragment; // with its "#"; empty when the link has none (or only "#")
+    std::u16string_view fragment;  // with its "#"; empty when the link has none (or only "#")
 };
 CutLinkResult CutLink(std::u16string_view link);
 
@@ -38,4 +38,4 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings);
 // Whether a record may be created for `uri`: http, https, mailto and ftp only.
 bool PassesSchemeGate(std::u16string_view uri);
 
-} // namespace corvane
+}  // namespace corvane

@@ -10,8 +10,8 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 6> kAttributeForms = {u"id=\"", u"ID=\"", u"Id=\"",
-                                                                 u"name=\"", u"NAME=\"", u"Name=\""};
+constexpr std::array<std::u16string_view, 6> kAttributeForms = {u"id=\"",   u"ID=\"",   u"Id=\"",
+                                                                u"name=\"", u"NAME=\"", u"Name=\""};
 
 }  // namespace
 
@@ -27,7 +27,10 @@ std::size_t CollapsedRunLength(std::size_t n)
 }
 
 // A space in the body once line breaks and tabs count as spaces (a CR counts only before an LF).
-bool IsBodySpace(char16_t c) { return c == u' ' || c == u'\n' || c == u'\t'; }
+bool IsBodySpace(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t';
+}
 
 }  // namespace
 
@@ -130,7 +133,10 @@ std::size_t SpacesAfter(std::u16string_view body, std::size_t& start)
     return units;
 }
 
-bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+bool IsQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 }  // namespace
 
@@ -205,6 +211,9 @@ void AnchorTargets::Clear()
     names_ = {};
 }
 
-std::size_t AnchorTargets::MemoryBytes() const { return names_.capacity() * sizeof(std::uint64_t); }
+std::size_t AnchorTargets::MemoryBytes() const
+{
+    return names_.capacity() * sizeof(std::uint64_t);
+}
 
 }  // namespace corvane

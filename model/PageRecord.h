@@ -34,8 +34,8 @@ enum RecordNote : std::uint8_t {
 class CrawlListIndex {
 public:
     struct Hashes {
-        std::vector<std::uint64_t> inOrder;          // one per list entry
-        std::unordered_set<std::uint64_t> lookup;    // filled once the list is long
+        std::vector<std::uint64_t> inOrder;        // one per list entry
+        std::unordered_set<std::uint64_t> lookup;  // filled once the list is long
     };
     using ReferrerSet = std::unordered_set<const PageRecord*>;
 

@@ -9,7 +9,10 @@
 namespace corvane {
 
 // Keyed, so that a site cannot choose URIs that pile into one probe cluster.
-std::uint64_t PageTable::UriHash(std::u16string_view uri) { return KeyedTextHash(uri); }
+std::uint64_t PageTable::UriHash(std::u16string_view uri)
+{
+    return KeyedTextHash(uri);
+}
 
 void PageTable::GrowIndex()
 {
@@ -91,7 +94,10 @@ void PageTable::Clear()
     idIndexValid_ = false;
 }
 
-PageRecord* PageTable::Find(std::u16string_view uri) { return Find(uri, UriHash(uri)); }
+PageRecord* PageTable::Find(std::u16string_view uri)
+{
+    return Find(uri, UriHash(uri));
+}
 
 PageRecord* PageTable::Find(std::u16string_view uri, std::uint64_t hash)
 {

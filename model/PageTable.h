@@ -32,8 +32,17 @@ public:
         explicit Iterator(Base it) : it_(it) {}
         Record& operator*() const { return **it_; }
         Record* operator->() const { return it_->get(); }
-        Iterator& operator++() { ++it_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++it_; return old; }
+        Iterator& operator++()
+        {
+            ++it_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++it_;
+            return old;
+        }
         bool operator==(const Iterator& other) const { return it_ == other.it_; }
 
     private:

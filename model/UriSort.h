@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 #include <span>
+#include <string_view>
 
 namespace corvane {
 

@@ -10,9 +10,15 @@ WebsiteSettings::WebsiteSettings(DefaultsTag) : HPNAMES(DefaultHomePageNames()) 
 
 WebsiteSettings::WebsiteSettings() : WebsiteSettings(DefaultsTag{}) {}
 
-void WebsiteSettings::Reset() { *this = WebsiteSettings(DefaultsTag{}); }
+void WebsiteSettings::Reset()
+{
+    *this = WebsiteSettings(DefaultsTag{});
+}
 
-void SortSettingsList(std::vector<std::u16string>& list) { std::sort(list.begin(), list.end()); }
+void SortSettingsList(std::vector<std::u16string>& list)
+{
+    std::sort(list.begin(), list.end());
+}
 
 bool AddSettingsListEntry(std::vector<std::u16string>& list, std::u16string entry)
 {
@@ -26,9 +32,9 @@ bool AddSettingsListEntry(std::vector<std::u16string>& list, std::u16string entr
 std::vector<std::u16string> DefaultHomePageNames()
 {
     std::vector<std::u16string> names = {
-        u"index.html", u"index.htm",   u"index.shtml",  u"index.php",    u"index.php7",   u"index.php6",
-        u"index.php5", u"index.php4",  u"index.php3",   u"index.cgi",    u"index.asp",    u"index.aspx",
-        u"default.asp", u"default.aspx", u"default.html", u"default.htm", u"home.html",    u"home.htm"};
+        u"index.html",  u"index.htm",    u"index.shtml",  u"index.php",   u"index.php7", u"index.php6",
+        u"index.php5",  u"index.php4",   u"index.php3",   u"index.cgi",   u"index.asp",  u"index.aspx",
+        u"default.asp", u"default.aspx", u"default.html", u"default.htm", u"home.html",  u"home.htm"};
     SortSettingsList(names);
     return names;
 }

@@ -11,7 +11,10 @@ namespace corvane {
 
 namespace {
 
-bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+bool Contains(const std::u16string& text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string::npos;
+}
 
 // The id of every outgoing link that has a record, each id once, in list order. `seenBy` holds, per
 // id, the position of the last record that took it, so no set is built for each record.
@@ -33,7 +36,7 @@ void ConvertOutLinks(const PageTable& table, const OutLinks& links, std::uint32_
 void CheckAnchors(const PageTable& table, PageRecord& record)
 {
     const bool checked = Contains(record.contentType, u"text/html") ||
-                         (Contains(record.contentType, u"text/css") && !record.anchors.empty());
+        (Contains(record.contentType, u"text/css") && !record.anchors.empty());
     if (!checked) {
         record.anchors.clear();
         return;

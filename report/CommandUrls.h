@@ -22,7 +22,10 @@ inline std::u16string CommandUrl(std::u16string_view path)
 
 // The start of every command URL, "http://" + command host + "/"; only a URL that begins with it runs a
 // command.
-inline std::u16string CommandUrlPrefix() { return CommandUrl(u""); }
+inline std::u16string CommandUrlPrefix()
+{
+    return CommandUrl(u"");
+}
 
 // Whether a browser would take `uri` to the command host, whatever its scheme, however its letters are
 // cased, with user name, port, percent escapes, backslashes or tabs: such a URI, met on a crawled page,

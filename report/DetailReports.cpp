@@ -86,8 +86,8 @@ void FillHeader(ReportPage& page, const WebsiteSettings& website)
     page.Fill(u"#OPENGRID#", LanguageText(kOpenGrid));
 }
 
-ReportPage BuildFullList(
-    bool external, const PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder)
+ReportPage BuildFullList(bool external, const PageTable& table, const WebsiteSettings& website,
+                         std::u16string_view programFolder)
 {
     ReportPage page(LoadPageTemplate(kFullListTemplate, programFolder));
     FillHeader(page, website);
@@ -101,8 +101,8 @@ ReportPage BuildFullList(
     return page;
 }
 
-ReportPage BuildStatusDetail(
-    DetailReport report, const PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder)
+ReportPage BuildStatusDetail(DetailReport report, const PageTable& table, const WebsiteSettings& website,
+                             std::u16string_view programFolder)
 {
     const bool anchors = report == DetailReport::MissingAnchors;
     const StatusDetail detail = StatusDetailOf(report);
@@ -117,13 +117,14 @@ ReportPage BuildStatusDetail(
 
 bool HasPageOnSide(const PageTable& table, bool external)
 {
-    return std::any_of(table.begin(), table.end(), [external](const PageRecord& page) { return page.external == external; });
+    return std::any_of(table.begin(), table.end(),
+                       [external](const PageRecord& page) { return page.external == external; });
 }
 
 }  // namespace
 
-ReportPage BuildDetailReport(
-    DetailReport report, const PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder)
+ReportPage BuildDetailReport(DetailReport report, const PageTable& table, const WebsiteSettings& website,
+                             std::u16string_view programFolder)
 {
     switch (report) {
     case DetailReport::FullInternalList: return BuildFullList(false, table, website, programFolder);

@@ -25,8 +25,8 @@ enum class DetailReport {
 
 // One detail page, filled. The missing anchors are listed in the order the records' anchors
 // stand, which the main report of the same run has sorted.
-ReportPage BuildDetailReport(
-    DetailReport report, const PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder);
+ReportPage BuildDetailReport(DetailReport report, const PageTable& table, const WebsiteSettings& website,
+                             std::u16string_view programFolder);
 
 // Whether the page lists anything: a finding of its check, or a page of its full list (else it holds
 // only its all-right row or an empty table).

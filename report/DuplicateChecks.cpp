@@ -228,8 +228,8 @@ private:
 
 // Appends the ids of the cut URIs in the table that are home-page twins of `cut`: `cut` + a name
 // when `cut` is a folder, and the folder that `cut` names a home page of.
-void AppendHomePageTwins(std::u16string_view cut, const std::vector<std::u16string>& homePageNames,
-                         const TextIds& cuts, std::u16string& buffer, std::vector<std::uint32_t>& ids)
+void AppendHomePageTwins(std::u16string_view cut, const std::vector<std::u16string>& homePageNames, const TextIds& cuts,
+                         std::u16string& buffer, std::vector<std::uint32_t>& ids)
 {
     const bool isFolder = !cut.empty() && cut.back() == u'/';
     for (const std::u16string& name : homePageNames) {
@@ -253,7 +253,10 @@ std::uint64_t AsLaterOf(std::uint32_t earlier, std::uint32_t page)
 {
     return (std::uint64_t{earlier} << 33) | (std::uint64_t{page} << 1) | 1;
 }
-std::uint64_t AsEarlier(std::uint32_t page) { return std::uint64_t{page} << 33; }
+std::uint64_t AsEarlier(std::uint32_t page)
+{
+    return std::uint64_t{page} << 33;
+}
 std::uint32_t PageAt(std::uint64_t moment)
 {
     return static_cast<std::uint32_t>((moment & 1) ? (moment >> 1) : (moment >> 33));

@@ -40,7 +40,8 @@ std::u16string Message(const Finding& finding)
 {
     if (finding.kind == FindingKind::MissingAnchor)
         return u"Link to " + finding.uri + finding.detail + u": the page has no anchor " + finding.detail;
-    std::u16string message = u"Link to " + finding.uri + u" answers " + StatusLine(finding.statusCode, finding.statusText);
+    std::u16string message =
+        u"Link to " + finding.uri + u" answers " + StatusLine(finding.statusCode, finding.statusText);
     if (finding.unverified)
         message += u" (unverified: the server would not answer a robot; it may work in a browser)";
     return message;

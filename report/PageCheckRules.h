@@ -8,7 +8,10 @@
 
 namespace corvane {
 
-inline bool IsHtmlPage(const PageRecord& page) { return page.contentType.find(u"text/html") != std::u16string::npos; }
+inline bool IsHtmlPage(const PageRecord& page)
+{
+    return page.contentType.find(u"text/html") != std::u16string::npos;
+}
 
 // The uri up to (not including) its first "?", so that query-string variants of a page compare equal.
 inline std::u16string_view CutUri(const PageRecord& page)

@@ -16,7 +16,10 @@ bool Contains(std::u16string_view text, std::u16string_view part)
     return text.find(part) != std::u16string_view::npos;
 }
 
-bool LongerThan(const std::u16string& text, std::int32_t limit) { return std::int64_t(text.size()) > limit; }
+bool LongerThan(const std::u16string& text, std::int32_t limit)
+{
+    return std::int64_t(text.size()) > limit;
+}
 
 template <typename Rule>
 std::vector<const PageRecord*> ListEach(const PageTable& table, Rule listed)
@@ -56,8 +59,7 @@ void AppendMissingAnchors(const PageRecord& page, std::vector<MissingAnchor>& an
 std::vector<const PageRecord*> ListPages(PageCheck check, const PageTable& table, const WebsiteSettings& settings)
 {
     switch (check) {
-    case PageCheck::BrokenLinks:
-        return ListEach(table, [](const PageRecord& page) { return page.statusCode == 404; });
+    case PageCheck::BrokenLinks: return ListEach(table, [](const PageRecord& page) { return page.statusCode == 404; });
     case PageCheck::Redirects:
         return ListEach(table, [](const PageRecord& page) { return page.statusCode >= 300 && page.statusCode <= 399; });
     case PageCheck::ClientErrors:
@@ -66,12 +68,9 @@ std::vector<const PageRecord*> ListPages(PageCheck check, const PageTable& table
         });
     case PageCheck::ServerErrors:
         return ListEach(table, [](const PageRecord& page) { return page.statusCode >= 500 && page.statusCode <= 599; });
-    case PageCheck::DuplicateTitles:
-        return ListDuplicateTitles(table);
-    case PageCheck::DuplicateDescriptions:
-        return ListDuplicateDescriptions(table, settings.HPNAMES);
-    case PageCheck::DuplicateContent:
-        return ListDuplicateContent(table, settings.HPNAMES);
+    case PageCheck::DuplicateTitles: return ListDuplicateTitles(table);
+    case PageCheck::DuplicateDescriptions: return ListDuplicateDescriptions(table, settings.HPNAMES);
+    case PageCheck::DuplicateContent: return ListDuplicateContent(table, settings.HPNAMES);
     case PageCheck::MissingTitles:
         return ListOncePerMd5(table, [](const PageRecord& page) { return page.title.empty(); });
     case PageCheck::MissingDescriptions:
@@ -85,7 +84,7 @@ std::vector<const PageRecord*> ListPages(PageCheck check, const PageTable& table
     case PageCheck::CharsetConflicts:
         return ListOncePerMd5(table, [](const PageRecord& page) {
             return !page.charset.empty() && Contains(page.contentType, u"charset=") &&
-                   !Contains(page.contentType, page.charset);
+                !Contains(page.contentType, page.charset);
         });
     case PageCheck::LongTitles:
         return ListOncePerMd5(table, [&](const PageRecord& page) { return LongerThan(page.title, settings.MAXTITLE); });

@@ -34,9 +34,9 @@ std::vector<const PageRecord*> ListPages(PageCheck check, const PageTable& table
 
 // One anchor that a page lacks, asked for by one referring page.
 struct MissingAnchor {
-    const PageRecord* page;          // the page that lacks the anchor
-    std::u16string_view fragment;    // with its "#"; a view into the page's anchors entry
-    std::int64_t referrerId;         // id of the referring page; -1 when it was not in the table
+    const PageRecord* page;        // the page that lacks the anchor
+    std::u16string_view fragment;  // with its "#"; a view into the page's anchors entry
+    std::int64_t referrerId;       // id of the referring page; -1 when it was not in the table
 };
 
 // Sorts every record's anchors (the sorted order is kept) and lists its missing-anchor entries.

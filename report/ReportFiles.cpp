@@ -14,7 +14,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<std::pair<DetailReport, WebsiteFile>, 7> kDetailFiles {{
+constexpr std::array<std::pair<DetailReport, WebsiteFile>, 7> kDetailFiles{{
     {DetailReport::BrokenLinks, WebsiteFile::BrokenLinks},
     {DetailReport::Redirects, WebsiteFile::Redirects},
     {DetailReport::ClientErrors, WebsiteFile::ClientErrors},

@@ -98,8 +98,8 @@ void AppendTextRow(std::u16string& rows, std::u16string_view text, std::u16strin
     AppendLinkCell(rows, uri);
 }
 
-void AppendTwoTextRow(
-    std::u16string& rows, std::u16string_view first, std::u16string_view second, std::u16string_view uri)
+void AppendTwoTextRow(std::u16string& rows, std::u16string_view first, std::u16string_view second,
+                      std::u16string_view uri)
 {
     rows += u"<tr>";
     AppendRedCell(rows, first);
@@ -139,8 +139,8 @@ void AppendSummaryRow(std::u16string& rows, std::u16string_view firstCell, const
     rows += u"</tr>\n";
 }
 
-void AppendLinkListRow(
-    std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table, std::int32_t maxLinks)
+void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table,
+                       std::int32_t maxLinks)
 {
     if (ids.empty())
         return;
@@ -163,8 +163,8 @@ void AppendLinkListRow(
     rows += u"</td></tr>\n";
 }
 
-void AppendAnchorRow(
-    std::u16string& rows, std::u16string_view fragment, std::u16string_view pageUri, std::u16string_view referrerUri)
+void AppendAnchorRow(std::u16string& rows, std::u16string_view fragment, std::u16string_view pageUri,
+                     std::u16string_view referrerUri)
 {
     rows += u"<tr>";
     AppendRedCell(rows, fragment);

@@ -35,8 +35,8 @@ void AppendStatusRow(std::u16string& rows, RowColour colour, const PageRecord& p
 void AppendTextRow(std::u16string& rows, std::u16string_view text, std::u16string_view uri);
 
 // <tr><td class="red">first</td><td class="red">second</td><td><a href="uri">uri</a></td></tr>
-void AppendTwoTextRow(
-    std::u16string& rows, std::u16string_view first, std::u16string_view second, std::u16string_view uri);
+void AppendTwoTextRow(std::u16string& rows, std::u16string_view first, std::u16string_view second,
+                      std::u16string_view uri);
 
 // <tr><td><span class="red">[072]</span> text</td><td><a href="uri">uri</a></td></tr>
 void AppendLengthRow(std::u16string& rows, std::u16string_view text, std::u16string_view uri);
@@ -53,12 +53,12 @@ enum class LinkListKind { Referrers, Targets };
 
 // The icon, the label and one link per page id, at most `maxLinks` of them followed by "+N" for the
 // rest; nothing for an empty list. An id that no page has gives a link with an empty address.
-void AppendLinkListRow(
-    std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table, std::int32_t maxLinks);
+void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table,
+                       std::int32_t maxLinks);
 
 // <tr><td class="red">#fragment</td><td><a href="page">page</a><br>label <a href="referrer">referrer</a></td></tr>
-void AppendAnchorRow(
-    std::u16string& rows, std::u16string_view fragment, std::u16string_view pageUri, std::u16string_view referrerUri);
+void AppendAnchorRow(std::u16string& rows, std::u16string_view fragment, std::u16string_view pageUri,
+                     std::u16string_view referrerUri);
 
 // Status, content type, size, depth and link of one page of a full list; an unknown status or size
 // shows the mark for an unknown value.

@@ -39,7 +39,7 @@ std::u16string ContentTypeSummaryRows(const PageTable& table, bool external)
 {
     // One walk instead of one per type: the map keeps the types in code-unit order.
     std::map<std::u16string_view, Counts> byType;
-    Counts untyped {};
+    Counts untyped{};
     for (const PageRecord& page : table) {
         if (page.external != external)
             continue;
@@ -49,7 +49,7 @@ std::u16string ContentTypeSummaryRows(const PageTable& table, bool external)
             Count(byType[page.contentType], page);
     }
     std::u16string rows;
-    Counts totals {};
+    Counts totals{};
     for (const auto& [type, counts] : byType) {
         // Content types come from response headers.
         AppendSummaryRow(rows, EscapeHtml(type), counts);

@@ -42,7 +42,10 @@ std::u16string ValueAndHint(std::u16string_view value, int hintText)
     return std::u16string(value) + u"<br>" + LanguageText(hintText);
 }
 
-std::u16string NumberAndHint(std::int32_t value, int hintText) { return ValueAndHint(ToText(value), hintText); }
+std::u16string NumberAndHint(std::int32_t value, int hintText)
+{
+    return ValueAndHint(ToText(value), hintText);
+}
 
 // Fills "#KEY#", "#KEY2#" and "#KEY3#": a setting's label, value and button text.
 void FillSettingRow(std::u16string& page, std::u16string_view key, int labelText, std::u16string_view value,

@@ -42,8 +42,8 @@ std::u16string UriCell(const WebsiteSettings& website)
 std::u16string WebsiteListActionCell(std::size_t n, const WebsiteSettings& website)
 {
     std::u16string cell = u"<p>" + CommandIcon(u"runwebsite?", n, u"analyze.png", 105) + u" &nbsp;" +
-                          CommandIcon(u"editwebsite?", n, u"edit.png", 106) + u" &nbsp;" +
-                          CommandIcon(u"deletewebsite?", n, u"delete.png", 107);
+        CommandIcon(u"editwebsite?", n, u"edit.png", 106) + u" &nbsp;" +
+        CommandIcon(u"deletewebsite?", n, u"delete.png", 107);
     if (!website.LAST.empty())
         cell += u" &nbsp;" + CommandIcon(u"reportwebsite?", n, u"report.png", 116) + u"</p>";
     return cell;
@@ -52,8 +52,8 @@ std::u16string WebsiteListActionCell(std::size_t n, const WebsiteSettings& websi
 std::u16string ReportListActionCell(std::size_t n)
 {
     return u"<p>" + CommandIcon(u"reportwebsite?", n, u"details.png", 400) + u" &nbsp;" +
-           CommandIcon(u"opengrid?", n, u"grid.png", 412) + u"&nbsp;" +
-           CommandIcon(u"sitemap?", n, u"sitemap.png", 466) + u"</p>";
+        CommandIcon(u"opengrid?", n, u"grid.png", 412) + u"&nbsp;" + CommandIcon(u"sitemap?", n, u"sitemap.png", 466) +
+        u"</p>";
 }
 
 std::u16string Row(std::u16string_view nameCell, std::u16string_view uriCell, std::u16string_view actionCell)
@@ -71,7 +71,7 @@ std::u16string Row(std::u16string_view nameCell, std::u16string_view uriCell, st
 std::u16string EmptyListRow()
 {
     return u"<tr><td colspan=\"3\"><a href=\"" + CommandUrl(u"addwebsite") + u"\">" + LanguageText(104) +
-           u"</a></td></tr>";
+        u"</a></td></tr>";
 }
 
 void FillListHeader(std::u16string& page)

@@ -91,7 +91,10 @@ bool WriteWhole(const std::filesystem::path& target, std::string_view bytes, boo
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+AtomicFileWriter::~AtomicFileWriter()
+{
+    Discard();
+}
 
 bool AtomicFileWriter::Open()
 {

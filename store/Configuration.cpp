@@ -92,7 +92,10 @@ std::u16string_view LanguageDisplayName(UiLanguage language)
     return language == UiLanguage::German ? u"Deutsch (German)" : u"English";
 }
 
-std::u16string_view LanguageCode(UiLanguage language) { return language == UiLanguage::German ? u"DE" : u"EN"; }
+std::u16string_view LanguageCode(UiLanguage language)
+{
+    return language == UiLanguage::German ? u"DE" : u"EN";
+}
 
 std::u16string MainWindowTitle(UiLanguage language)
 {

@@ -160,22 +160,45 @@ void AppendAsUtf16Le(std::string& bytes, std::u16string_view text)
 }
 
 // Tags of a line as the readers take them: texts without regard to case, numbers letter for letter.
-enum Field { kId, kIse, kUri, kSin, kStx, kCon, kMd5, kSiz, kErr, kLin, kLou, kAnc, kTit, kChr, kDep, kDsc, kKyw,
-             kMrd, kRob, kCan, kNts };
+enum Field {
+    kId,
+    kIse,
+    kUri,
+    kSin,
+    kStx,
+    kCon,
+    kMd5,
+    kSiz,
+    kErr,
+    kLin,
+    kLou,
+    kAnc,
+    kTit,
+    kChr,
+    kDep,
+    kDsc,
+    kKyw,
+    kMrd,
+    kRob,
+    kCan,
+    kNts
+};
 
 const std::vector<LineTag>& LineTags()
 {
     static const std::vector<LineTag> tags = {
-        {u"ID", false},  {u"ISE", false}, {u"URI", true},  {u"SIN", false}, {u"STX", true},
-        {u"CON", true},  {u"MD5", true},  {u"SIZ", false}, {u"ERR", false}, {u"LIN", true},
-        {u"LOU", true},  {u"ANC", true},  {u"TIT", true},  {u"CHR", true},  {u"DEP", false},
-        {u"DSC", true},  {u"KYW", true},  {u"MRD", true},  {u"ROB", true},  {u"CAN", true},
-        {u"NTS", false},
+        {u"ID", false}, {u"ISE", false}, {u"URI", true},  {u"SIN", false}, {u"STX", true}, {u"CON", true},
+        {u"MD5", true}, {u"SIZ", false}, {u"ERR", false}, {u"LIN", true},  {u"LOU", true}, {u"ANC", true},
+        {u"TIT", true}, {u"CHR", true},  {u"DEP", false}, {u"DSC", true},  {u"KYW", true}, {u"MRD", true},
+        {u"ROB", true}, {u"CAN", true},  {u"NTS", false},
     };
     return tags;
 }
 
-std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Widen(std::string_view ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 // The result file about to be replaced becomes the previous one: a second name for it (a copy where the
 // file system has no hard links) moved over the old previous file, so that a failure leaves both intact.
@@ -284,7 +307,8 @@ bool SaveCrawlResult(const PageTable& table, WebsiteSettings& settings, bool ger
     }
     if (!writer.Append(bytes))
         return false;
-    KeepAsPrevious(resultPath, PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::PreviousCrawlResult)));
+    KeepAsPrevious(resultPath,
+                   PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::PreviousCrawlResult)));
     if (!writer.Commit())
         return false;
 

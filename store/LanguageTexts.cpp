@@ -29,7 +29,10 @@ bool EndsHost(char16_t c)
     return IsSpace(c) || c == 0 || std::u16string_view(u"/\\?#:@[]^|<>").find(c) != std::u16string_view::npos;
 }
 
-bool IsHostCharacter(char16_t c) { return IsAsciiAlphanumeric(c) || c == u'.' || c == u'-'; }
+bool IsHostCharacter(char16_t c)
+{
+    return IsAsciiAlphanumeric(c) || c == u'.' || c == u'-';
+}
 
 bool IsMakerHost(std::u16string_view host)
 {
@@ -71,7 +74,10 @@ bool IsMakerAuthority(std::u16string_view text, std::size_t start)
     return end == text.size() || EndsAuthority(text[end]);
 }
 
-bool IsSlash(char16_t c) { return c == u'/' || c == u'\\'; }
+bool IsSlash(char16_t c)
+{
+    return c == u'/' || c == u'\\';
+}
 
 void StoreLine(std::u16string_view piece)
 {

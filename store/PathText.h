@@ -11,8 +11,14 @@
 
 namespace corvane {
 
-inline std::filesystem::path PathFromText(std::u16string_view text) { return std::filesystem::path(ToUtf8(text)); }
+inline std::filesystem::path PathFromText(std::u16string_view text)
+{
+    return std::filesystem::path(ToUtf8(text));
+}
 
-inline std::u16string TextFromPath(const std::filesystem::path& path) { return FromUtf8(path.native()); }
+inline std::u16string TextFromPath(const std::filesystem::path& path)
+{
+    return FromUtf8(path.native());
+}
 
 }  // namespace corvane

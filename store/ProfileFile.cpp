@@ -38,7 +38,10 @@ std::size_t KeySeparator(std::u16string_view line)
     return line.find(u'=');
 }
 
-bool IsBlank(std::u16string_view line) { return TrimView(line).empty(); }
+bool IsBlank(std::u16string_view line)
+{
+    return TrimView(line).empty();
+}
 
 std::u16string_view Unquote(std::u16string_view value)
 {
@@ -48,8 +51,8 @@ std::u16string_view Unquote(std::u16string_view value)
 }
 
 struct Location {
-    std::size_t section = kNone;   // the section line
-    std::size_t key = kNone;       // the key line
+    std::size_t section = kNone;     // the section line
+    std::size_t key = kNone;         // the key line
     std::size_t lastFilled = kNone;  // the last non-blank line of the section (at least the section line)
 };
 
@@ -98,7 +101,10 @@ bool ProfileFile::Load(const std::filesystem::path& path)
     return read;
 }
 
-ProfileFile ProfileFile::FromBytes(std::string_view bytes) { return FromText(DecodeTextFileBytes(bytes)); }
+ProfileFile ProfileFile::FromBytes(std::string_view bytes)
+{
+    return FromText(DecodeTextFileBytes(bytes));
+}
 
 ProfileFile ProfileFile::FromText(std::u16string_view text)
 {

@@ -32,7 +32,10 @@ std::u16string ReadTrimmed(const ProfileFile& profile, std::u16string_view key, 
     return Trim(profile.GetText(kProjectFileSection, key, defaultValue));
 }
 
-std::u16string ListCloseTag(std::u16string_view listTag) { return u"</" + std::u16string(listTag) + u">"; }
+std::u16string ListCloseTag(std::u16string_view listTag)
+{
+    return u"</" + std::u16string(listTag) + u">";
+}
 
 // Reads a settings list from its key. A value that reached the read limit has lost its end; the entries
 // that still stand whole are kept instead of dropping the whole list.
@@ -45,7 +48,7 @@ void ReadSettingsList(const ProfileFile& profile, std::u16string_view key, std::
     const std::u16string open = u"<" + std::u16string(listTag) + u">";
     const std::size_t openAt = FindNoCase(value, open);
     const bool cutOff = raw.size() >= kProfileValueReadLimit && openAt != std::u16string::npos &&
-                        FindNoCase(value, ListCloseTag(listTag), openAt) == std::u16string::npos;
+        FindNoCase(value, ListCloseTag(listTag), openAt) == std::u16string::npos;
     if (cutOff) {
         ReadTextList(value + ListCloseTag(listTag), listTag, list);
         std::erase_if(list, [](const std::u16string& entry) { return entry.empty(); });
@@ -63,15 +66,16 @@ std::uint64_t LocalTimeAsFileTime(std::chrono::system_clock::time_point when)
     std::tm local{};
     localtime_r(&seconds, &local);
     // timegm reads the local fields as UTC, which is what the name stamp wants.
-    const auto localSeconds = static_cast<std::int64_t>(timegm(&local)) + static_cast<std::int64_t>(kSecondsFrom1601To1970);
+    const auto localSeconds =
+        static_cast<std::int64_t>(timegm(&local)) + static_cast<std::int64_t>(kSecondsFrom1601To1970);
     return static_cast<std::uint64_t>(localSeconds) * 1000 * kIntervalsPerMillisecond +
-           static_cast<std::uint64_t>(milliseconds) * kIntervalsPerMillisecond;
+        static_cast<std::uint64_t>(milliseconds) * kIntervalsPerMillisecond;
 }
 
 std::u16string ProjectFileName(std::uint64_t fileTime)
 {
     return Hex(static_cast<std::uint32_t>(fileTime >> 32)) + Hex(static_cast<std::uint32_t>(fileTime)) +
-           std::u16string(kProjectFileExtension);
+        std::u16string(kProjectFileExtension);
 }
 
 std::u16string NewProjectFilePath(const std::filesystem::path& workspaceFolder)
@@ -185,7 +189,7 @@ bool ProjectFileExists(const WebsiteSettings& settings)
 {
     std::error_code error;
     return !settings.projectFilePath.empty() &&
-           std::filesystem::is_regular_file(PathFromText(settings.projectFilePath), error);
+        std::filesystem::is_regular_file(PathFromText(settings.projectFilePath), error);
 }
 
 bool SaveLast(const WebsiteSettings& settings)

@@ -23,7 +23,7 @@ constexpr std::u16string_view kLineEnd = u"\r\n";
 bool BelongsInSitemap(const PageRecord& page, std::u16string_view startUri)
 {
     return page.statusCode == 200 && page.metaRefresh.empty() && !page.md5.empty() && !page.external &&
-           page.contentType.find(u"text/html") != std::u16string::npos && page.uri != startUri;
+        page.contentType.find(u"text/html") != std::u16string::npos && page.uri != startUri;
 }
 
 SaveFileRequest SitemapFileRequest(SitemapKind kind)
@@ -49,7 +49,10 @@ ExportResult SaveAndOpen(ExportShell& shell, const std::filesystem::path& path, 
 // The text sitemap and the URI list.
 constexpr std::string_view kTextFileCharset = "ansi";
 
-std::string_view CharsetOf(SitemapKind kind) { return kind == SitemapKind::Xml ? "utf-8" : kTextFileCharset; }
+std::string_view CharsetOf(SitemapKind kind)
+{
+    return kind == SitemapKind::Xml ? "utf-8" : kTextFileCharset;
+}
 
 std::u16string UriListText(const std::vector<const PageRecord*>& rows)
 {
@@ -129,13 +132,16 @@ bool SaveUriList(const std::filesystem::path& path, const std::vector<const Page
     return SaveTextInCharset(path, UriListText(rows), kTextFileCharset, ByteOrderMark::Omit, failure);
 }
 
-std::string_view SitemapCharset(SitemapKind kind) { return CharsetOf(kind); }
+std::string_view SitemapCharset(SitemapKind kind)
+{
+    return CharsetOf(kind);
+}
 
 ExportResult ExportSitemap(ExportShell& shell, const WebsiteSettings& settings, const PageTable& table)
 {
     const SitemapKind kind = shell.AskYesNo(LanguageText(kSitemapKindQuestion), LanguageText(kSitemapKindCaption))
-                                 ? SitemapKind::Xml
-                                 : SitemapKind::Text;
+        ? SitemapKind::Xml
+        : SitemapKind::Text;
     const std::optional<std::filesystem::path> path = shell.AskSaveFilePath(SitemapFileRequest(kind));
     if (!path)
         return ExportResult::Cancelled;

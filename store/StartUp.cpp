@@ -12,8 +12,8 @@ bool LoadConfiguredLanguageFile(const std::filesystem::path& resourceFolder, std
 {
     // LANGFILE names a file inside res/; anything that could lead out of it is refused.
     const bool plainFileName = !languageFileName.empty() && languageFileName != u"." && languageFileName != u".." &&
-                               languageFileName.find(u'/') == std::u16string_view::npos &&
-                               languageFileName.find(u'\0') == std::u16string_view::npos;
+        languageFileName.find(u'/') == std::u16string_view::npos &&
+        languageFileName.find(u'\0') == std::u16string_view::npos;
     return plainFileName && LoadLanguageFile(resourceFolder / PathFromText(languageFileName));
 }
 

@@ -11,8 +11,14 @@ namespace {
 constexpr std::size_t kLongestTagName = 8;
 
 // Seven bits per ASCII character and the length in the low four bits: equal keys mean equal names.
-std::uint64_t AppendToKey(std::uint64_t characters, char16_t c) { return (characters << 7) | c; }
-std::uint64_t FinishKey(std::uint64_t characters, std::size_t length) { return (characters << 4) | length; }
+std::uint64_t AppendToKey(std::uint64_t characters, char16_t c)
+{
+    return (characters << 7) | c;
+}
+std::uint64_t FinishKey(std::uint64_t characters, std::size_t length)
+{
+    return (characters << 4) | length;
+}
 
 }  // namespace
 
@@ -24,9 +30,7 @@ TaggedLineReader::TaggedLineReader(const std::vector<LineTag>& tags)
         slot.ignoreCase = tag.ignoreCase;
         // A tag outside the limits keeps its index but is never found.
         const bool usable = slots_.size() < kMaxLineTags && !tag.name.empty() && tag.name.size() <= kLongestTagName &&
-                            std::ranges::all_of(tag.name, [](char16_t c) {
-                                return c < 0x80 && c != u'<' && c != u'>' && c != u'/';
-                            });
+            std::ranges::all_of(tag.name, [](char16_t c) { return c < 0x80 && c != u'<' && c != u'>' && c != u'/'; });
         if (usable) {
             std::uint64_t characters = 0;
             for (char16_t c : tag.name)
@@ -125,7 +129,8 @@ std::size_t TaggedListReader::LocateEntries(std::u16string_view inner, bool igno
 {
     const std::int32_t declared = DeclaredCount(inner);
     // A count beyond the length of the list text cannot be honest; it would only cost memory.
-    const std::size_t count = declared <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(declared), inner.size());
+    const std::size_t count =
+        declared <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(declared), inner.size());
     valueStart_.assign(count, kNone);
     valueEnd_.assign(count, kNone);
     if (count == 0)

@@ -8,7 +8,6 @@
 
 namespace corvane {
 
-
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes)
 {
     bytes.clear();
@@ -33,10 +32,14 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes)
 
 bool StartsWithUtf16LeBom(std::string_view bytes)
 {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE;
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
-bool StartsWithUtf8Bom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
+bool StartsWithUtf8Bom(std::string_view bytes)
+{
+    return bytes.starts_with("\xEF\xBB\xBF");
+}
 
 std::u16string DecodeTextFileBytes(std::string_view bytes)
 {
@@ -64,6 +67,5 @@ void AppendUtf16Le(std::string_view bytes, std::u16string& out)
             out[start + i] = static_cast<char16_t>(s[2 * i] | (s[2 * i + 1] << 8));
     }
 }
-
 
 }  // namespace corvane

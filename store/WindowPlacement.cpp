@@ -52,9 +52,9 @@ bool SaveWindowPlacement(const std::filesystem::path& configFile, std::u16string
     const std::optional<WindowRect> rect = RectToStore(state);
     // Each write replaces the file atomically; a failure stops before the next key.
     return rect && WriteProfileInt(configFile, section, u"TOP", rect->top) &&
-           WriteProfileInt(configFile, section, u"BOTTOM", rect->bottom) &&
-           WriteProfileInt(configFile, section, u"LEFT", rect->left) &&
-           WriteProfileInt(configFile, section, u"RIGHT", rect->right);
+        WriteProfileInt(configFile, section, u"BOTTOM", rect->bottom) &&
+        WriteProfileInt(configFile, section, u"LEFT", rect->left) &&
+        WriteProfileInt(configFile, section, u"RIGHT", rect->right);
 }
 
 }  // namespace corvane

@@ -104,7 +104,8 @@ std::filesystem::path DocumentsFolder()
 {
     const std::filesystem::path home = HomeFolder();
     const std::string configHome = Environment("XDG_CONFIG_HOME");
-    const std::filesystem::path configFolder = configHome.empty() ? home / ".config" : std::filesystem::path(configHome);
+    const std::filesystem::path configFolder =
+        configHome.empty() ? home / ".config" : std::filesystem::path(configHome);
     std::string bytes;
     std::filesystem::path documents;
     if (ReadFileBytes(configFolder / "user-dirs.dirs", bytes)) {

@@ -2245,6 +2245,9 @@ constexpr std::array<NamedCharacterReference, 2231> kNamedReferences{{
 
 static_assert(kLongestReferenceName == 32);
 
-std::span<const NamedCharacterReference> NamedCharacterReferences() { return kNamedReferences; }
+std::span<const NamedCharacterReference> NamedCharacterReferences()
+{
+    return kNamedReferences;
+}
 
 }  // namespace corvane

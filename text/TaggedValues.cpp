@@ -42,7 +42,10 @@ std::u16string_view Between(std::u16string_view text, std::u16string_view tag, b
     return TrimView(text.substr(start + open.size(), end - start - open.size()));
 }
 
-std::u16string EntryTag(std::size_t index) { return u"ID" + ToText(static_cast<std::int64_t>(index)); }
+std::u16string EntryTag(std::size_t index)
+{
+    return u"ID" + ToText(static_cast<std::int64_t>(index));
+}
 
 }  // namespace
 
@@ -56,9 +59,15 @@ std::u16string TagText(std::u16string_view tag, std::u16string_view text)
     return out;
 }
 
-std::u16string TagInt(std::u16string_view tag, std::int32_t value) { return TagText(tag, ToText(value)); }
+std::u16string TagInt(std::u16string_view tag, std::int32_t value)
+{
+    return TagText(tag, ToText(value));
+}
 
-std::u16string TagInt64(std::u16string_view tag, std::int64_t value) { return TagText(tag, ToText(value)); }
+std::u16string TagInt64(std::u16string_view tag, std::int64_t value)
+{
+    return TagText(tag, ToText(value));
+}
 
 std::u16string TagIntList(std::u16string_view listTag, const std::vector<std::uint32_t>& entries)
 {
@@ -81,13 +90,25 @@ std::u16string TagTextList(std::u16string_view listTag, const std::vector<std::u
     return TagText(listTag, TagInt(u"NUM", static_cast<std::int32_t>(written)) + items);
 }
 
-std::u16string_view ReadTextView(std::u16string_view text, std::u16string_view tag) { return Between(text, tag, true); }
+std::u16string_view ReadTextView(std::u16string_view text, std::u16string_view tag)
+{
+    return Between(text, tag, true);
+}
 
-std::u16string ReadText(std::u16string_view text, std::u16string_view tag) { return std::u16string(Between(text, tag, true)); }
+std::u16string ReadText(std::u16string_view text, std::u16string_view tag)
+{
+    return std::u16string(Between(text, tag, true));
+}
 
-std::int32_t ReadInt(std::u16string_view text, std::u16string_view tag) { return ParseInt32(Between(text, tag, false)); }
+std::int32_t ReadInt(std::u16string_view text, std::u16string_view tag)
+{
+    return ParseInt32(Between(text, tag, false));
+}
 
-std::int64_t ReadInt64(std::u16string_view text, std::u16string_view tag) { return ParseInt64(Between(text, tag, false)); }
+std::int64_t ReadInt64(std::u16string_view text, std::u16string_view tag)
+{
+    return ParseInt64(Between(text, tag, false));
+}
 
 namespace {
 
@@ -127,8 +148,8 @@ std::size_t ReadList(std::u16string_view text, std::u16string_view listTag, std:
     entries.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
         const std::size_t at = opening[index];
-        entries.push_back(readEntry(at == std::u16string_view::npos ? std::u16string_view{} : inner.substr(at),
-                                    EntryTag(index)));
+        entries.push_back(
+            readEntry(at == std::u16string_view::npos ? std::u16string_view{} : inner.substr(at), EntryTag(index)));
     }
     return entries.size();
 }
@@ -144,9 +165,8 @@ std::size_t ReadIntList(std::u16string_view text, std::u16string_view listTag, s
 
 std::size_t ReadTextList(std::u16string_view text, std::u16string_view listTag, std::vector<std::u16string>& entries)
 {
-    return ReadList(text, listTag, entries, true, [](std::u16string_view from, std::u16string_view tag) {
-        return ReadText(from, tag);
-    });
+    return ReadList(text, listTag, entries, true,
+                    [](std::u16string_view from, std::u16string_view tag) { return ReadText(from, tag); });
 }
 
 }  // namespace corvane

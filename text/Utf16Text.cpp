@@ -17,7 +17,10 @@ std::u16string_view TrimView(std::u16string_view text)
     return text.substr(begin, end - begin);
 }
 
-std::u16string Trim(std::u16string_view text) { return std::u16string(TrimView(text)); }
+std::u16string Trim(std::u16string_view text)
+{
+    return std::u16string(TrimView(text));
+}
 
 std::u16string TrimLeft(std::u16string_view text)
 {
@@ -119,8 +122,8 @@ void AppendEscaped(std::u16string& out, std::u16string_view text, std::initializ
 {
     out.reserve(out.size() + text.size());
     for (const char16_t c : text) {
-        const auto escape = std::find_if(escapes.begin(), escapes.end(),
-                                         [c](const CharacterEscape& e) { return e.character == c; });
+        const auto escape =
+            std::find_if(escapes.begin(), escapes.end(), [c](const CharacterEscape& e) { return e.character == c; });
         if (escape == escapes.end())
             out += c;
         else
@@ -178,8 +181,14 @@ Int ParseInteger(std::u16string_view text)
 
 }  // namespace
 
-std::int32_t ParseInt32(std::u16string_view text) { return ParseInteger<std::int32_t>(text); }
-std::int64_t ParseInt64(std::u16string_view text) { return ParseInteger<std::int64_t>(text); }
+std::int32_t ParseInt32(std::u16string_view text)
+{
+    return ParseInteger<std::int32_t>(text);
+}
+std::int64_t ParseInt64(std::u16string_view text)
+{
+    return ParseInteger<std::int64_t>(text);
+}
 
 std::u16string ToText(std::int64_t value)
 {

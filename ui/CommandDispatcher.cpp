@@ -14,8 +14,10 @@
 namespace corvane {
 namespace {
 
-
-std::u16string_view Suffix(WebsiteFile file) { return kWebsiteFileSuffixes[static_cast<std::size_t>(file)]; }
+std::u16string_view Suffix(WebsiteFile file)
+{
+    return kWebsiteFileSuffixes[static_cast<std::size_t>(file)];
+}
 
 // The report file a plain "show" command names.
 std::optional<WebsiteFile> ShownReportFile(Command command)
@@ -190,7 +192,8 @@ void CommandDispatcher::AddWebsite()
 void CommandDispatcher::EditNameAndUri()
 {
     WebsiteSettings& website = session_.website;
-    const std::optional<WebsiteDialogState> entered = shell_.RunWebsiteDialog(OpenWebsiteDialog(website.NAME, website.URI));
+    const std::optional<WebsiteDialogState> entered =
+        shell_.RunWebsiteDialog(OpenWebsiteDialog(website.NAME, website.URI));
     if (!entered)
         return;
     StoreWebsiteDialog(*entered, website);

@@ -25,7 +25,8 @@ WorkerColumnWidths ReadWorkerColumnWidths(const std::filesystem::path& configFil
     ProfileFile config;
     config.Load(configFile);
     const WorkerColumnWidths defaults;
-    return {StoredOr(config, kNumberColumnKey, defaults.number), StoredOr(config, kActivityColumnKey, defaults.activity)};
+    return {StoredOr(config, kNumberColumnKey, defaults.number),
+            StoredOr(config, kActivityColumnKey, defaults.activity)};
 }
 
 bool SaveWorkerColumnWidths(const std::filesystem::path& configFile, const WorkerColumnWidths& widths)

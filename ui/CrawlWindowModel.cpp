@@ -26,8 +26,7 @@ std::optional<CrawlSnapshot> LatestCrawlSnapshot::Take()
 }
 
 CrawlWindowModel::CrawlWindowModel(WebsiteSettings& settings, CrawlController::CompletionHook onComplete)
-    : settings_(settings),
-      controller_(settings, &latest_, std::move(onComplete)),
+    : settings_(settings), controller_(settings, &latest_, std::move(onComplete)),
       view_(controller_.Settings(), controller_.SlotsInUse())
 {
     controller_.SetFailureTexts(FetchFailureTextsFromLanguage());

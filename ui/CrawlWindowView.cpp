@@ -18,30 +18,27 @@ int ProgressFor(const CrawlSnapshot& snapshot, int shown)
     switch (snapshot.state) {
     case CrawlState::Ready:
     case CrawlState::Finishing:
-    case CrawlState::Complete:
-        return 0;
+    case CrawlState::Complete: return 0;
     case CrawlState::Running:
-    case CrawlState::Paused:
-        break;
+    case CrawlState::Paused: break;
     }
     return snapshot.progress.value_or(shown);
 }
 
 }  // namespace
 
-const std::u16string& StatisticLabel(int row) { return LanguageText(kFirstStatisticLabel + row); }
+const std::u16string& StatisticLabel(int row)
+{
+    return LanguageText(kFirstStatisticLabel + row);
+}
 
 std::u16string WorkerActivityText(const WorkerRow& row)
 {
     switch (row.kind) {
-    case WorkerRowKind::Fetching:
-        return row.uri;
-    case WorkerRowKind::Starting:
-        return LanguageText(328) + u" " + row.uri;
-    case WorkerRowKind::Finishing:
-        return LanguageText(327);
-    case WorkerRowKind::Idle:
-        break;
+    case WorkerRowKind::Fetching: return row.uri;
+    case WorkerRowKind::Starting: return LanguageText(328) + u" " + row.uri;
+    case WorkerRowKind::Finishing: return LanguageText(327);
+    case WorkerRowKind::Idle: break;
     }
     return LanguageText(304);
 }

@@ -96,11 +96,11 @@ bool CanConvertInPieces(std::u16string_view charset)
 }
 
 // Converts and hands over one piece; only the first carries the byte-order mark.
-bool FlushPiece(
-    std::u16string& piece, const std::string& charset, bool first, const std::function<bool(std::string_view)>& sink)
+bool FlushPiece(std::u16string& piece, const std::string& charset, bool first,
+                const std::function<bool(std::string_view)>& sink)
 {
-    const std::optional<std::string> bytes
-        = EncodeInCharset(piece, charset, first ? ByteOrderMark::Write : ByteOrderMark::Omit);
+    const std::optional<std::string> bytes =
+        EncodeInCharset(piece, charset, first ? ByteOrderMark::Write : ByteOrderMark::Omit);
     piece.clear();
     return bytes && sink(*bytes);
 }
@@ -124,7 +124,7 @@ void AppendPageText(std::u16string& out, std::u16string_view field, char16_t del
 }
 
 bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& options,
-    const std::function<bool(std::string_view)>& sink)
+              const std::function<bool(std::string_view)>& sink)
 {
     const std::string charset = ToUtf8(options.charset);
     const std::size_t rowsPerPiece = CanConvertInPieces(options.charset) ? kRowsPerPiece : rows.size() + 1;
@@ -144,11 +144,11 @@ bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& opti
 }
 
 bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, const CsvOptions& options,
-    SaveFailure* failure)
+             SaveFailure* failure)
 {
     AtomicFileWriter file(path);
-    const bool saved = file.Open()
-        && WriteCsv(rows, options, [&file](std::string_view bytes) { return file.Append(bytes); }) && file.Commit();
+    const bool saved = file.Open() &&
+        WriteCsv(rows, options, [&file](std::string_view bytes) { return file.Append(bytes); }) && file.Commit();
     if (!saved && failure) {
         // The file reports its own errors; a failure it did not see is the conversion's.
         failure->systemError = file.SystemError();
@@ -158,7 +158,7 @@ bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageReco
 }
 
 ExportResult ExportCsv(CsvExportShell& shell, const std::filesystem::path& configFile, UiLanguage language,
-    const std::vector<const PageRecord*>& rows)
+                       const std::vector<const PageRecord*>& rows)
 {
     ProfileFile config;
     config.Load(configFile);  // a missing or unreadable file gives the defaults
@@ -170,8 +170,8 @@ ExportResult ExportCsv(CsvExportShell& shell, const std::filesystem::path& confi
     // Remembering the choice is a convenience; a config.ini that cannot be written does not stop the export.
     WriteCsvOptions(configFile, *options);
 
-    const std::optional<std::filesystem::path> path
-        = shell.AskSaveFilePath({ u"csv", u"export.csv", LanguageText(kCsvFilesFilter) });
+    const std::optional<std::filesystem::path> path =
+        shell.AskSaveFilePath({u"csv", u"export.csv", LanguageText(kCsvFilesFilter)});
     if (!path)
         return ExportResult::Cancelled;
     SaveFailure failure;

@@ -28,9 +28,10 @@
 
 namespace corvane {
 
-inline constexpr std::array<std::u16string_view, 17> kCsvColumnNames { u"ID", u"URI", u"Statuscode", u"Status-Text",
-    u"Title", u"Content-Type", u"Charset", u"Size", u"Description", u"Keywords", u"Link-Depth", u"Links-In",
-    u"Links-Out", u"META-Redirect", u"META-Robots", u"Canonical", u"Checksum" };
+inline constexpr std::array<std::u16string_view, 17> kCsvColumnNames{
+    u"ID",        u"URI",           u"Statuscode",  u"Status-Text", u"Title",      u"Content-Type",
+    u"Charset",   u"Size",          u"Description", u"Keywords",    u"Link-Depth", u"Links-In",
+    u"Links-Out", u"META-Redirect", u"META-Robots", u"Canonical",   u"Checksum"};
 
 // Appends the field, enclosed in double quotes with every quote doubled when it contains the delimiter,
 // a double quote, a CR or an LF, and as it is otherwise.
@@ -44,12 +45,12 @@ void AppendPageText(std::u16string& out, std::u16string_view field, char16_t del
 // grid never exists as one text. False at the first piece that cannot be converted (unknown charset, a
 // character the set lacks) or that the sink refuses.
 bool WriteCsv(const std::vector<const PageRecord*>& rows, const CsvOptions& options,
-    const std::function<bool(std::string_view)>& sink);
+              const std::function<bool(std::string_view)>& sink);
 
 // WriteCsv into a file, replaced atomically; false with an existing file untouched, and `failure` (if
 // given) saying whether a value or the file was the cause.
 bool SaveCsv(const std::filesystem::path& path, const std::vector<const PageRecord*>& rows, const CsvOptions& options,
-    SaveFailure* failure = nullptr);
+             SaveFailure* failure = nullptr);
 
 // The export's dialogs beyond those of every export.
 class CsvExportShell : public virtual ExportShell {
@@ -63,6 +64,6 @@ public:
 // The export of the grid's rows: options dialog (from and back to config.ini), save dialog ("export.csv"),
 // the file, then opening it; a failure shows language text 557, the path and its cause with caption 556.
 ExportResult ExportCsv(CsvExportShell& shell, const std::filesystem::path& configFile, UiLanguage language,
-    const std::vector<const PageRecord*>& rows);
+                       const std::vector<const PageRecord*>& rows);
 
 }  // namespace corvane

@@ -22,8 +22,8 @@ CsvOptions ReadCsvOptions(const ProfileFile& config, UiLanguage language)
 
 bool WriteCsvOptions(const std::filesystem::path& configFile, const CsvOptions& options)
 {
-    return WriteProfileText(configFile, kConfigSection, kCsvDelimiterKey, std::u16string(1, options.delimiter))
-        && WriteProfileText(configFile, kConfigSection, kCsvCharsetKey, options.charset);
+    return WriteProfileText(configFile, kConfigSection, kCsvDelimiterKey, std::u16string(1, options.delimiter)) &&
+        WriteProfileText(configFile, kConfigSection, kCsvCharsetKey, options.charset);
 }
 
 std::optional<std::size_t> PreselectedCsvCharset(std::u16string_view charset)

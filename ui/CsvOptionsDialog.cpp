@@ -4,7 +4,7 @@ namespace corvane {
 
 CsvOptionsDialogState OpenCsvOptionsDialog(const CsvOptions& stored)
 {
-    return { stored.delimiter != u',', PreselectedCsvCharset(stored.charset) };
+    return {stored.delimiter != u',', PreselectedCsvCharset(stored.charset)};
 }
 
 void ChooseCsvDelimiter(CsvOptionsDialogState& state, bool semicolon)
@@ -19,7 +19,7 @@ void SelectCsvCharset(CsvOptionsDialogState& state, std::size_t position)
 
 CsvOptions AcceptCsvOptionsDialog(const CsvOptionsDialogState& state)
 {
-    return { state.semicolon ? u';' : u',', ChosenCsvCharset(state.selection) };
+    return {state.semicolon ? u';' : u',', ChosenCsvCharset(state.selection)};
 }
 
 }  // namespace corvane

@@ -21,7 +21,7 @@ struct CsvOptionsDialogTextNumbers {
 inline constexpr CsvOptionsDialogTextNumbers kCsvOptionsDialogTexts;
 
 struct CsvOptionsDialogState {
-    bool semicolon = false;  // the semicolon box; the comma box is its opposite
+    bool semicolon = false;                // the semicolon box; the comma box is its opposite
     std::optional<std::size_t> selection;  // position in kCsvCharsets
 };
 

@@ -33,8 +33,8 @@ GridColumnWidths ReadGridColumnWidths(const ProfileFile& config, std::int32_t bu
 bool WriteGridColumnWidths(const std::filesystem::path& configFile, const GridColumnWidths& widths)
 {
     for (int column = 0; column < kStoredColumns; ++column) {
-        if (!WriteProfileInt(
-                configFile, kGridWindowSection, WidthKey(column), widths[static_cast<std::size_t>(column)]))
+        if (!WriteProfileInt(configFile, kGridWindowSection, WidthKey(column),
+                             widths[static_cast<std::size_t>(column)]))
             return false;
     }
     return true;

@@ -61,21 +61,21 @@ std::int64_t NumberSortKey(const PageRecord& record, GridColumn column);
 // The language texts the grid shows, gathered once so that the cells need no look-up.
 struct GridTexts {
     std::array<std::u16string, kGridColumnCount> headers;
-    std::u16string internalPage;  // 509
-    std::u16string externalPage;  // 510
-    std::u16string unknownValue;  // 511, the mark for an empty value
-    std::u16string windowTitle;  // 100
-    std::u16string allPages;  // 534, before the website's name on an unfiltered grid
-    std::u16string linksInLabel;  // 550
-    std::u16string linksOutLabel;  // 551
-    std::u16string uriSearchLabel;  // 535
-    std::u16string titleSearchLabel;  // 536
-    std::u16string descriptionSearchLabel;  // 537
-    std::u16string keywordsSearchLabel;  // 538
-    std::u16string noSelectionText;  // 553
-    std::u16string noSelectionCaption;  // 552
+    std::u16string internalPage;             // 509
+    std::u16string externalPage;             // 510
+    std::u16string unknownValue;             // 511, the mark for an empty value
+    std::u16string windowTitle;              // 100
+    std::u16string allPages;                 // 534, before the website's name on an unfiltered grid
+    std::u16string linksInLabel;             // 550
+    std::u16string linksOutLabel;            // 551
+    std::u16string uriSearchLabel;           // 535
+    std::u16string titleSearchLabel;         // 536
+    std::u16string descriptionSearchLabel;   // 537
+    std::u16string keywordsSearchLabel;      // 538
+    std::u16string noSelectionText;          // 553
+    std::u16string noSelectionCaption;       // 552
     std::array<std::u16string, 6> verdicts;  // by LinkVerdict: none (the unknown mark shows), 953 to 956, 952
-    std::u16string recheckedNote;  // 960
+    std::u16string recheckedNote;            // 960
 };
 
 // The texts from the loaded language file (empty where it sets none).

@@ -37,8 +37,8 @@ bool PassesGridFilter(const PageRecord& record, const GridFilter& filter)
     if (filter.verdict && VerdictOf(record) != *filter.verdict)
         return false;
     const GridSearchTexts& search = filter.search;
-    return ContainsSearch(record.uri, search.uri) && ContainsSearch(record.title, search.title)
-        && ContainsSearch(record.description, search.description) && ContainsSearch(record.keywords, search.keywords);
+    return ContainsSearch(record.uri, search.uri) && ContainsSearch(record.title, search.title) &&
+        ContainsSearch(record.description, search.description) && ContainsSearch(record.keywords, search.keywords);
 }
 
 }  // namespace corvane

@@ -29,7 +29,7 @@ struct GridSearchTexts {
 
 struct GridFilter {
     // As the window opens: every toggle on except HtmlOnly.
-    std::array<bool, kGridToggleCount> toggles { true, true, true, true, true, true, false };
+    std::array<bool, kGridToggleCount> toggles{true, true, true, true, true, true, false};
     GridSearchTexts search;
     std::optional<LinkVerdict> verdict;  // when set, only records with this verdict
 

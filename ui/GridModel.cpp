@@ -7,9 +7,7 @@
 namespace corvane {
 
 GridModel::GridModel(GridTexts texts, std::u16string websiteName, bool skipExternal)
-    : texts_(std::move(texts))
-    , websiteName_(std::move(websiteName))
-    , skipExternal_(skipExternal)
+    : texts_(std::move(texts)), websiteName_(std::move(websiteName)), skipExternal_(skipExternal)
 {
 }
 
@@ -72,8 +70,8 @@ std::optional<GridMessage> GridModel::ShowLinksOfRow(LinksDirection direction, s
 {
     const std::optional<std::u16string> uri = RowUri(firstSelected);
     if (!uri)
-        return GridMessage { texts_.noSelectionText, texts_.noSelectionCaption };
-    SetLinksView(GridLinksView { direction, *uri });
+        return GridMessage{texts_.noSelectionText, texts_.noSelectionCaption};
+    SetLinksView(GridLinksView{direction, *uri});
     query_.filter.search = {};
     return std::nullopt;
 }
@@ -87,7 +85,7 @@ void GridModel::CloseSearch()
 void GridModel::Reset()
 {
     using enum GridToggle;
-    for (GridToggle toggle : { Internal, External, StatusBelow300, Status3xx, Status4xx, Status5xx })
+    for (GridToggle toggle : {Internal, External, StatusBelow300, Status3xx, Status4xx, Status5xx})
         SetToggle(toggle, true);
     query_.filter.search.uri.clear();
     query_.filter.search.title.clear();

@@ -1,7 +1,7 @@
 #include "ui/GridRows.h"
 
-#include "ui/GridSort.h"
 #include "text/KeyedHash.h"
+#include "ui/GridSort.h"
 
 #include <unordered_map>
 
@@ -105,8 +105,8 @@ std::u16string GridInformationLine(const GridQuery& query, std::u16string_view w
         return texts.allPages + u" " + std::u16string(websiteName);
     std::u16string line;
     if (links)
-        AppendCriterion(
-            line, links->direction == LinksDirection::In ? texts.linksInLabel : texts.linksOutLabel, links->uri);
+        AppendCriterion(line, links->direction == LinksDirection::In ? texts.linksInLabel : texts.linksOutLabel,
+                        links->uri);
     AppendCriterion(line, texts.uriSearchLabel, search.uri);
     AppendCriterion(line, texts.titleSearchLabel, search.title);
     AppendCriterion(line, texts.descriptionSearchLabel, search.description);

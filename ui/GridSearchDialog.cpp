@@ -4,7 +4,7 @@ namespace corvane {
 
 GridSearchDialogState OpenGridSearchDialog(const GridSearchTexts& current)
 {
-    return { current };
+    return {current};
 }
 
 void ResetGridSearchDialog(GridSearchDialogState& state)

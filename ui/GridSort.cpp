@@ -34,7 +34,7 @@ bool TextEnds(std::int64_t key)
 
 std::size_t FoldedCommonPrefix(std::u16string_view a, std::u16string_view b, std::size_t limit)
 {
-    limit = std::min({ limit, a.size(), b.size() });
+    limit = std::min({limit, a.size(), b.size()});
     std::size_t i = 0;
     while (i < limit && AsciiLower(a[i]) == AsciiLower(b[i]))
         ++i;
@@ -43,7 +43,8 @@ std::size_t FoldedCommonPrefix(std::u16string_view a, std::u16string_view b, std
 
 // Stable, and skipped when the range is in order already (the rows of a refill usually arrive in URI
 // order, and stable sorting an ordered range would change nothing).
-template <typename Iterator> void StableSortByKey(Iterator begin, Iterator end, SortDirection direction)
+template <typename Iterator>
+void StableSortByKey(Iterator begin, Iterator end, SortDirection direction)
 {
     const auto ascending = [](const KeyedRow& a, const KeyedRow& b) { return a.key < b.key; };
     const auto descending = [](const KeyedRow& a, const KeyedRow& b) { return b.key < a.key; };
@@ -66,7 +67,7 @@ void SortByNumber(std::vector<const PageRecord*>& rows, GridColumn column, SortD
     std::vector<KeyedRow> keyed;
     keyed.reserve(rows.size());
     for (const PageRecord* row : rows)
-        keyed.push_back({ NumberSortKey(*row, column), row });
+        keyed.push_back({NumberSortKey(*row, column), row});
     StableSortByKey(keyed.begin(), keyed.end(), direction);
     ApplyOrder(rows, keyed);
 }
@@ -88,14 +89,14 @@ void SortByText(std::vector<const PageRecord*>& rows, GridColumn column, SortDir
     std::vector<KeyedRow> keyed;
     keyed.reserve(rows.size());
     for (const PageRecord* row : rows)
-        keyed.push_back({ 0, row });
+        keyed.push_back({0, row});
 
     struct Range {
         std::size_t begin;
         std::size_t end;
         std::size_t offset;
     };
-    std::vector<Range> pending { { 0, keyed.size(), shared } };
+    std::vector<Range> pending{{0, keyed.size(), shared}};
     while (!pending.empty()) {
         const Range range = pending.back();
         pending.pop_back();
@@ -108,8 +109,8 @@ void SortByText(std::vector<const PageRecord*>& rows, GridColumn column, SortDir
             const auto runEnd = std::find_if(run, end, [&](const KeyedRow& r) { return r.key != run->key; });
             // Texts that end within the key are equal and keep their order.
             if (runEnd - run > 1 && !TextEnds(run->key))
-                pending.push_back({ static_cast<std::size_t>(run - keyed.begin()),
-                    static_cast<std::size_t>(runEnd - keyed.begin()), range.offset + kUnitsPerKey });
+                pending.push_back({static_cast<std::size_t>(run - keyed.begin()),
+                                   static_cast<std::size_t>(runEnd - keyed.begin()), range.offset + kUnitsPerKey});
             run = runEnd;
         }
     }
@@ -138,8 +139,8 @@ bool FoldedLess(std::u16string_view a, std::u16string_view b)
 GridSortState GridSortState::AfterClick(GridColumn clicked) const
 {
     if (clicked != column)
-        return { clicked, SortDirection::Ascending };
-    return { column, direction == SortDirection::Ascending ? SortDirection::Descending : SortDirection::Ascending };
+        return {clicked, SortDirection::Ascending};
+    return {column, direction == SortDirection::Ascending ? SortDirection::Descending : SortDirection::Ascending};
 }
 
 void SortGridRows(std::vector<const PageRecord*>& rows, GridColumn column, SortDirection direction)
@@ -147,14 +148,9 @@ void SortGridRows(std::vector<const PageRecord*>& rows, GridColumn column, SortD
     if (rows.size() < 2)
         return;
     switch (ColumnInfo(column).sortKey) {
-    case SortKeyKind::Number:
-        SortByNumber(rows, column, direction);
-        break;
-    case SortKeyKind::Text:
-        SortByText(rows, column, direction);
-        break;
-    case SortKeyKind::None:
-        break;
+    case SortKeyKind::Number: SortByNumber(rows, column, direction); break;
+    case SortKeyKind::Text: SortByText(rows, column, direction); break;
+    case SortKeyKind::None: break;
     }
 }
 
@@ -177,9 +173,11 @@ void SortCodeUnitOrderedRowsByUri(std::vector<const PageRecord*>& rows)
     std::size_t out = 0;
     while (l < lower.size() && u < upper.size())
         rows[out++] = FoldedLess(lower[l]->uri, upper[u]->uri) ? lower[l++] : upper[u++];
-    std::copy(lower.begin() + static_cast<std::ptrdiff_t>(l), lower.end(), rows.begin() + static_cast<std::ptrdiff_t>(out));
+    std::copy(lower.begin() + static_cast<std::ptrdiff_t>(l), lower.end(),
+              rows.begin() + static_cast<std::ptrdiff_t>(out));
     out += lower.size() - l;
-    std::copy(upper.begin() + static_cast<std::ptrdiff_t>(u), upper.end(), rows.begin() + static_cast<std::ptrdiff_t>(out));
+    std::copy(upper.begin() + static_cast<std::ptrdiff_t>(u), upper.end(),
+              rows.begin() + static_cast<std::ptrdiff_t>(out));
 }
 
 }  // namespace corvane

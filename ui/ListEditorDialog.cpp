@@ -43,14 +43,10 @@ void EraseSelected(ListEditorState& state)
 ListEditorTextNumbers ListEditorTexts(ListKind kind)
 {
     switch (kind) {
-    case ListKind::Excludes:
-        return {238, 241, 244};
-    case ListKind::HomePageNames:
-        return {239, 242, 245};
-    case ListKind::BlackList:
-        return {281, 282, 283};
-    case ListKind::Includes:
-        break;
+    case ListKind::Excludes: return {238, 241, 244};
+    case ListKind::HomePageNames: return {239, 242, 245};
+    case ListKind::BlackList: return {281, 282, 283};
+    case ListKind::Includes: break;
     }
     return {237, 240, 243};
 }
@@ -58,14 +54,10 @@ ListEditorTextNumbers ListEditorTexts(ListKind kind)
 std::vector<std::u16string> WebsiteSettings::*ListSetting(ListKind kind)
 {
     switch (kind) {
-    case ListKind::Excludes:
-        return &WebsiteSettings::EXCLUDES;
-    case ListKind::HomePageNames:
-        return &WebsiteSettings::HPNAMES;
-    case ListKind::BlackList:
-        return &WebsiteSettings::BLACKLIST;
-    case ListKind::Includes:
-        break;
+    case ListKind::Excludes: return &WebsiteSettings::EXCLUDES;
+    case ListKind::HomePageNames: return &WebsiteSettings::HPNAMES;
+    case ListKind::BlackList: return &WebsiteSettings::BLACKLIST;
+    case ListKind::Includes: break;
     }
     return &WebsiteSettings::INCLUDES;
 }

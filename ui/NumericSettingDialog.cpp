@@ -7,7 +7,10 @@ namespace corvane {
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 }  // namespace
 
@@ -31,7 +34,7 @@ const std::array<NumericSettingUse, 9>& NumericSettingUses()
 std::u16string NumericRangeLine(SettingRange range)
 {
     return LanguageText(kNumericSettingDialogTexts.rangeBefore) + u" " + ToText(range.least) + u" " +
-           LanguageText(kNumericSettingDialogTexts.rangeBetween) + u" " + ToText(range.greatest) + u".";
+        LanguageText(kNumericSettingDialogTexts.rangeBetween) + u" " + ToText(range.greatest) + u".";
 }
 
 NumericSettingDialogState OpenNumericSettingDialog(std::u16string_view title, std::u16string_view prompt,
@@ -55,7 +58,10 @@ void EnterNumericText(NumericSettingDialogState& state, std::u16string_view type
     }
 }
 
-void PressNumericDefault(NumericSettingDialogState& state) { state.field = ToText(state.range.dialogDefault); }
+void PressNumericDefault(NumericSettingDialogState& state)
+{
+    state.field = ToText(state.range.dialogDefault);
+}
 
 std::optional<std::int32_t> AcceptNumericSettingDialog(NumericSettingDialogState& state)
 {

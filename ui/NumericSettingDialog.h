@@ -12,7 +12,7 @@
 namespace corvane {
 
 struct NumericSettingDialogTextNumbers {
-    int rangeBefore = 251;    // "%s %d %s %d.": this text, the minimum, rangeBetween, the maximum
+    int rangeBefore = 251;  // "%s %d %s %d.": this text, the minimum, rangeBetween, the maximum
     int rangeBetween = 252;
     int defaultButton = 253;
     int ok = 254;

@@ -15,7 +15,7 @@ struct ProgramSession {
     ApplicationState application;
     WebsiteSettings website;  // the current website
     WebsiteList websites;
-    PageTable table;          // the crawl result of the current website once a command loaded it
+    PageTable table;  // the crawl result of the current website once a command loaded it
     // The language the language command chose; the texts in use change only at the next start.
     std::u16string languageDisplayName;
 

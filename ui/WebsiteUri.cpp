@@ -16,6 +16,9 @@ std::u16string CleanWebsiteUri(std::u16string_view entered)
     return uri;
 }
 
-std::u16string StartUriFromEntry(std::u16string_view entered) { return Canonicalize(CleanWebsiteUri(entered)); }
+std::u16string StartUriFromEntry(std::u16string_view entered)
+{
+    return Canonicalize(CleanWebsiteUri(entered));
+}
 
 }  // namespace corvane

@@ -32,7 +32,10 @@
 namespace {
 
 std::atomic<bool> gQuit{false};
-extern "C" void OnSignal(int) { gQuit.store(true); }
+extern "C" void OnSignal(int)
+{
+    gQuit.store(true);
+}
 
 struct Counts {
     std::atomic<std::uint64_t> head{0}, get{0}, ok{0}, redirect{0}, missing{0};
@@ -47,7 +50,10 @@ std::uint64_t Mix(std::uint64_t x)
     return x ^ (x >> 33);
 }
 
-std::string PagePath(std::uint64_t page) { return page == 0 ? "/" : "/p/" + std::to_string(page) + ".html"; }
+std::string PagePath(std::uint64_t page)
+{
+    return page == 0 ? "/" : "/p/" + std::to_string(page) + ".html";
+}
 
 constexpr int kLinksPerPage = 30;
 
@@ -57,9 +63,8 @@ std::string PageBody(std::uint64_t page, std::uint64_t pages)
     body.reserve(3000);
     const std::string number = std::to_string(page);
     body += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Page " + number +
-            " of the generated site</title>\n<meta name=\"description\" content=\"Generated page " + number +
-            ", one of " + std::to_string(pages) + "\"></head>\n<body><h1 id=\"top\">Page " + number +
-            "</h1>\n<ul>\n";
+        " of the generated site</title>\n<meta name=\"description\" content=\"Generated page " + number + ", one of " +
+        std::to_string(pages) + "\"></head>\n<body><h1 id=\"top\">Page " + number + "</h1>\n<ul>\n";
     int links = 0;
     auto add = [&](const std::string& href) {
         body += "<li><a href=\"" + href + "\">link " + std::to_string(links) + "</a></li>\n";
@@ -128,7 +133,7 @@ void Respond(std::string& out, std::string_view method, std::string_view path, s
                std::strtoull(std::string(path.substr(3)).c_str(), nullptr, 10) < pages) {
         status = "301 Moved Permanently";
         extra = "Location: http://127.0.0.1:" + std::to_string(port) +
-                PagePath(std::strtoull(std::string(path.substr(3)).c_str(), nullptr, 10)) + "\r\n";
+            PagePath(std::strtoull(std::string(path.substr(3)).c_str(), nullptr, 10)) + "\r\n";
         body = kMovedBody;
         counts.redirect.fetch_add(1, std::memory_order_relaxed);
     } else {
@@ -136,8 +141,9 @@ void Respond(std::string& out, std::string_view method, std::string_view path, s
         body = kMissingBody;
         counts.missing.fetch_add(1, std::memory_order_relaxed);
     }
-    out += "HTTP/1.1 " + status + "\r\nServer: nginx\r\nContent-Type: text/html\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + extra + "Connection: keep-alive\r\n\r\n";
+    out += "HTTP/1.1 " + status +
+        "\r\nServer: nginx\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+        extra + "Connection: keep-alive\r\n\r\n";
     if (!head)
         out += body;
 }
@@ -309,8 +315,9 @@ int main(int argc, char** argv)
     for (std::thread& loop : loops)
         loop.join();
     std::printf("requests %llu (HEAD %llu, GET %llu; 200 %llu, 301 %llu, 404 %llu)\n",
-                static_cast<unsigned long long>(counts.head + counts.get), static_cast<unsigned long long>(counts.head.load()),
-                static_cast<unsigned long long>(counts.get.load()), static_cast<unsigned long long>(counts.ok.load()),
+                static_cast<unsigned long long>(counts.head + counts.get),
+                static_cast<unsigned long long>(counts.head.load()), static_cast<unsigned long long>(counts.get.load()),
+                static_cast<unsigned long long>(counts.ok.load()),
                 static_cast<unsigned long long>(counts.redirect.load()),
                 static_cast<unsigned long long>(counts.missing.load()));
     return 0;

@@ -81,19 +81,19 @@ struct ThreadUsage {
             }
             std::fclose(file);
         }
-        rusage usage {};
+        rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
         now.preempted = usage.ru_nivcsw;
         return now;
     }
     ThreadUsage operator-(const ThreadUsage& o) const
     {
-        return { cpuMs - o.cpuMs, queuedMs - o.queuedMs, preempted - o.preempted };
+        return {cpuMs - o.cpuMs, queuedMs - o.queuedMs, preempted - o.preempted};
     }
 };
 
 struct Tick {
-    double atMs = 0;  // since the probe started
+    double atMs = 0;    // since the probe started
     double lateMs = 0;  // beyond the interval
     ThreadUsage usage;  // of the user-interface thread since the previous tick
 };
@@ -108,7 +108,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
             const ThreadUsage usage = ThreadUsage::Now();
-            ticks_.push_back({ now / 1e6, (now - previous_) / 1e6 - kTickMs, usage - previousUsage_ });
+            ticks_.push_back({now / 1e6, (now - previous_) / 1e6 - kTickMs, usage - previousUsage_});
             previous_ = now;
             previousUsage_ = usage;
         });
@@ -163,21 +163,21 @@ void PrintTicks(const char* phase, const LatenessProbe& probe)
     for (const Tick& t : ticks) {
         blocked += Blocked(t);
         busiest = std::max(busiest, t.usage.cpuMs);
-        total = { total.cpuMs + t.usage.cpuMs, total.queuedMs + t.usage.queuedMs, total.preempted + t.usage.preempted };
+        total = {total.cpuMs + t.usage.cpuMs, total.queuedMs + t.usage.queuedMs, total.preempted + t.usage.preempted};
     }
     std::printf("%s: %zu ticks of %d ms, lateness median %.2f ms, 99th percentile %.2f ms, worst %.2f ms, %ld over "
                 "50 ms\n",
-        phase, ticks.size(), kTickMs, Percentile(ticks, 0.5), Percentile(ticks, 0.99),
-        ticks.empty() ? 0.0 : ticks.front().lateMs, static_cast<long>(over));
+                phase, ticks.size(), kTickMs, Percentile(ticks, 0.5), Percentile(ticks, 0.99),
+                ticks.empty() ? 0.0 : ticks.front().lateMs, static_cast<long>(over));
     std::printf("  user-interface thread: %.0f ms on the CPU (at most %.2f ms between two ticks), %.0f ms ready but "
                 "waiting for a core, %.0f ms blocked, preempted %ld times\n",
-        total.cpuMs, busiest, total.queuedMs, blocked, total.preempted);
+                total.cpuMs, busiest, total.queuedMs, blocked, total.preempted);
     std::printf(
         "  latest ticks: at ms, late ms; the thread's CPU ms, ms waiting for a core, ms blocked, preemptions\n");
     for (std::size_t i = 0; i < std::min<std::size_t>(3, ticks.size()); ++i) {
         const Tick& t = ticks[i];
         std::printf("  %8.0f  %7.2f;  %6.2f  %6.2f  %6.2f  %4ld\n", t.atMs, t.lateMs, t.usage.cpuMs, t.usage.queuedMs,
-            Blocked(t), t.usage.preempted);
+                    Blocked(t), t.usage.preempted);
     }
 }
 
@@ -235,8 +235,8 @@ int main(int argc, char** argv)
             crawling.Start();
             clock.restart();
             QTest::mouseClick(button(CWorkDlg::kStart), Qt::LeftButton);
-        } else if (started && !shot
-            && statistics->model()->index(1, 1).data().toString().remove(u'.').toInt() >= options.screenshotAt) {
+        } else if (started && !shot &&
+                   statistics->model()->index(1, 1).data().toString().remove(u'.').toInt() >= options.screenshotAt) {
             shot = true;
             dialog->grab().save(options.screenshot);
         } else if (started && button(CWorkDlg::kClose)->isEnabled()) {
@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("crawl of %s records with %d workers: %.2f s, analysis, save and reports included\n",
-        qPrintable(records), options.threads, crawlSeconds);
+                qPrintable(records), options.threads, crawlSeconds);
     PrintTicks("idle window", idle);
     PrintTicks("crawling", crawling);
     return 0;

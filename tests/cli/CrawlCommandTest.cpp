@@ -15,7 +15,10 @@ namespace {
 
 using corvane::test::FixtureSite;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 TEST(CrawlCommand, ACompletedCrawlIsSavedAndTheExitCodeTellsWhetherSomethingIsBroken)
 {
@@ -84,7 +87,8 @@ TEST(CrawlCommand, UnverifiedLinksCountOnlyWithStrictAndShowInTheSummaryAndTheJs
     const CliResult lenient = workspace.Run({"crawl", site.Url("/"), "--quiet", "--check-external"});
     EXPECT_EQ(lenient.code, 0) << lenient.err;
     EXPECT_TRUE(Has(lenient.out, "External 4xx")) << lenient.out;
-    EXPECT_TRUE(std::regex_search(lenient.out, std::regex("\nUnverified links +1\nThrottled answers +0\n"))) << lenient.out;
+    EXPECT_TRUE(std::regex_search(lenient.out, std::regex("\nUnverified links +1\nThrottled answers +0\n")))
+        << lenient.out;
     EXPECT_EQ(workspace.Run({"crawl", "1", "--quiet", "--strict"}).code, 1);
 
     const CliResult json = workspace.Run({"grid", "1", "--format", "json", "--verdict", "unverified"});
@@ -246,8 +250,8 @@ TEST(CrawlCommand, OutOfRangeNumbersAreBroughtIntoRangeWithANote)
     FixtureSite site;
     site.Add("/", {200, "text/plain", "", ""});
     TempWorkspace workspace;
-    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--threads", "500", "--timeout=0", "--rate",
-                                            "5000", "--host-connections", "3", "--backoff", "--quiet"});
+    const CliResult result = workspace.Run({"crawl", site.Url("/"), "--threads", "500", "--timeout=0", "--rate", "5000",
+                                            "--host-connections", "3", "--backoff", "--quiet"});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(Has(result.err, "--threads 500 is outside 1..50; using 50")) << result.err;
     EXPECT_TRUE(Has(result.err, "--timeout 0 is outside 1..120; using 1")) << result.err;

@@ -17,14 +17,8 @@ bool Has(const std::string& text, const std::string& part)
 }
 
 constexpr const char* kReportSuffixes[] = {
-    ".report.html",
-    ".report.404.html",
-    ".report.3xx.html",
-    ".report.4xx.html",
-    ".report.5xx.html",
-    ".report.anchors.html",
-    ".report.full.internal.html",
-    ".report.full.external.html",
+    ".report.html",     ".report.404.html",     ".report.3xx.html",           ".report.4xx.html",
+    ".report.5xx.html", ".report.anchors.html", ".report.full.internal.html", ".report.full.external.html",
 };
 
 std::string ReadBytes(const std::filesystem::path& path)
@@ -58,11 +52,11 @@ TEST(ReportCommand, ACrawlWritesTheEightReportsAndReportWritesTheSameAgain)
 {
     FixtureSite site;
     site.Add("/",
-        {200, "text/html",
-            "<title>Home</title><a href=\"ok.html\">ok</a> <a href=\"gone.html\">gone</a>"
-            " <a href=\"q?a=<script>x</script>\">script</a> <a href=\"moved\">moved</a>"
-            " <a href=\"mail\">mail</a>",
-            ""});
+             {200, "text/html",
+              "<title>Home</title><a href=\"ok.html\">ok</a> <a href=\"gone.html\">gone</a>"
+              " <a href=\"q?a=<script>x</script>\">script</a> <a href=\"moved\">moved</a>"
+              " <a href=\"mail\">mail</a>",
+              ""});
     site.Add("/ok.html", {200, "text/html", "<title>Home</title><p>fine</p>", ""});
     // Redirect targets reach the page table as the Location header wrote them, quotes and markup included.
     site.Add("/moved", {301, "text/html", "", site.Url("/x\"y<script>alert(1)</script>")});
@@ -122,7 +116,7 @@ TEST(ReportCommand, UsageMistakesExitWithTwo)
     TempWorkspace workspace;
     ASSERT_EQ(workspace.Run({"add", "Site", "http://127.0.0.1:9/"}).code, 0);
     for (const std::vector<std::string>& words :
-        {std::vector<std::string> {"report"}, {"report", "1", "--xml"}, {"report", "2"}, {"report", "one"}}) {
+         {std::vector<std::string>{"report"}, {"report", "1", "--xml"}, {"report", "2"}, {"report", "one"}}) {
         const CliResult result = workspace.Run(words);
         EXPECT_EQ(result.code, 2) << words.size() << ' ' << words.back();
         EXPECT_TRUE(result.err.starts_with("corvane: ")) << result.err;

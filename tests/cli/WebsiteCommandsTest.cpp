@@ -12,7 +12,10 @@
 namespace corvane::cli::test {
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 // The project file name that `add` prints: "added website NAME.kvel: ...".
 std::string FileNameIn(const std::string& added)

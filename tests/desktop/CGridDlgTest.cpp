@@ -50,7 +50,7 @@ void AddPage(PageTable& table, const std::u16string& uri, std::function<void(Pag
     page->statusText = u"OK";
     page->contentType = u"text/html";
     page->depth = 1;
-    page->linksIn = { 0 };
+    page->linksIn = {0};
     set(*page);
     table.InsertSorted(std::move(page));
 }
@@ -63,12 +63,12 @@ void WriteCrawlResult(WebsiteSettings& website)
         p.title = u"Home page";
         p.depth = 0;
         p.linksIn = {};
-        p.linksOut = { 1, 2, 3, 4, 5 };
+        p.linksOut = {1, 2, 3, 4, 5};
     });
     AddPage(table, u"https://example.test/about", [](PageRecord& p) {
         p.size = 999;
         p.title = u"About us";
-        p.linksOut = { 0 };
+        p.linksOut = {0};
     });
     AddPage(table, u"https://example.test/missing", [](PageRecord& p) {
         p.statusCode = 404;
@@ -99,9 +99,15 @@ bool WaitIdle(const CGridDlg& window)
     return QTest::qWaitFor([&window] { return !window.Busy(); }, 20'000);
 }
 
-QTableView& Table(const CGridDlg& window) { return *Child<QTableView>(window, QStringLiteral("rows")); }
+QTableView& Table(const CGridDlg& window)
+{
+    return *Child<QTableView>(window, QStringLiteral("rows"));
+}
 
-QString Information(const CGridDlg& window) { return Child<QLabel>(window, QStringLiteral("information"))->text(); }
+QString Information(const CGridDlg& window)
+{
+    return Child<QLabel>(window, QStringLiteral("information"))->text();
+}
 
 void ClickButton(const CGridDlg& window, int id)
 {
@@ -145,7 +151,7 @@ QList<qint64> Sizes(const CGridDlg& window)
 QByteArray ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return QByteArray::fromStdString(std::string { std::istreambuf_iterator<char>(in), {} });
+    return QByteArray::fromStdString(std::string{std::istreambuf_iterator<char>(in), {}});
 }
 
 // The export dialogs of the window, with the save dialog and the opening of the file answered here; the
@@ -205,16 +211,16 @@ private slots:
         QVERIFY(WaitIdle(window));
         QVERIFY(window.isEnabled());
         QCOMPARE(window.windowTitle(), Text(500) + QStringLiteral(" - Example"));
-        QCOMPARE(table_.size(), std::size_t { 6 });
+        QCOMPARE(table_.size(), std::size_t{6});
         QCOMPARE(Uris(window),
-            (QStringList { "https://example.test/", "https://example.test/about", "https://example.test/missing",
-                "https://example.test/old", "https://example.test/style.css", "https://other.test/" }));
+                 (QStringList{"https://example.test/", "https://example.test/about", "https://example.test/missing",
+                              "https://example.test/old", "https://example.test/style.css", "https://other.test/"}));
         QCOMPARE(Table(window).model()->columnCount(), 21);
         QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
         QVERIFY(window.minimumWidth() >= 770 && window.minimumHeight() == 570);
 
         QString toggles;
-        for (int id : { 1008, 1009, 1010, 1011, 1013, 1015, 1021 })
+        for (int id : {1008, 1009, 1010, 1011, 1013, 1015, 1021})
             toggles += Child<CStaticMenu>(window, QStringLiteral("button%1").arg(id))->IsOn() ? u'1' : u'0';
         QCOMPARE(toggles, QStringLiteral("1111110"));
         QCOMPARE(Child<CStaticMenu>(window, QStringLiteral("button1016"))->Tip(), Text(627));
@@ -226,19 +232,19 @@ private slots:
         CGridDlg& window = Open();
         ClickHeader(window, 4);  // size
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Sizes(window), (QList<qint64> { 0, 0, 120, 999, 1500, 5000 }));
+        QCOMPARE(Sizes(window), (QList<qint64>{0, 0, 120, 999, 1500, 5000}));
         QCOMPARE(Table(window).horizontalHeader()->sortIndicatorSection(), 4);
 
         ClickHeader(window, 4);
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Sizes(window), (QList<qint64> { 5000, 1500, 999, 120, 0, 0 }));
+        QCOMPARE(Sizes(window), (QList<qint64>{5000, 1500, 999, 120, 0, 0}));
         QCOMPARE(Table(window).horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 
         const QStringList before = Uris(window);
         ClickHeader(window, 20);  // the blank column sorts nothing
         QVERIFY(WaitIdle(window));
         QCOMPARE(Uris(window), before);
-        QVERIFY(window.Model().SortState() == (GridSortState { GridColumn::Blank, SortDirection::Ascending }));
+        QVERIFY(window.Model().SortState() == (GridSortState{GridColumn::Blank, SortDirection::Ascending}));
     }
 
     void toggleClicksFilterAndResetTurnsThemOn()
@@ -252,7 +258,7 @@ private slots:
 
         ClickButton(window, 1010);  // status below 300 off
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Uris(window), (QStringList { "https://example.test/missing", "https://example.test/old" }));
+        QCOMPARE(Uris(window), (QStringList{"https://example.test/missing", "https://example.test/old"}));
 
         ClickButton(window, 1018);  // reset
         QVERIFY(WaitIdle(window));
@@ -270,7 +276,7 @@ private slots:
         });
         ClickButton(window, 1016);
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Uris(window), QStringList { "https://example.test/about" });
+        QCOMPARE(Uris(window), QStringList{"https://example.test/about"});
         QCOMPARE(Information(window), Text(535) + QStringLiteral(" ABOUT"));
 
         ClickButton(window, 1017);  // close search
@@ -300,7 +306,7 @@ private slots:
         ClickRow(window, 1);  // about, which the home page links to
         ClickButton(window, 1019);
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Uris(window), QStringList { "https://example.test/" });
+        QCOMPARE(Uris(window), QStringList{"https://example.test/"});
         QCOMPARE(Information(window), Text(550) + QStringLiteral(" https://example.test/about"));
     }
 
@@ -313,7 +319,7 @@ private slots:
             ClickRow(window, 1, true);
             opened = catcher.opened;
         }
-        QCOMPARE(opened, QList<QUrl> { QUrl(QStringLiteral("https://example.test/about")) });
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.test/about"))});
 
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QStringList items;
@@ -329,8 +335,8 @@ private slots:
         QTableView& view = Table(window);
         emit view.customContextMenuRequested(view.visualRect(view.model()->index(1, 0)).center());
         QCOMPARE(items,
-            (QStringList {
-                "copy uri", "-", "open uri", "-", "linkin", "linkout", "search", "-", "close search", "-", "verdict" }));
+                 (QStringList{"copy uri", "-", "open uri", "-", "linkin", "linkout", "search", "-", "close search", "-",
+                              "verdict"}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://example.test/about"));
     }
 
@@ -339,12 +345,12 @@ private slots:
         CGridDlg& window = Open();
         ChooseVerdict(window, 3);  // broken
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Uris(window), QStringList { "https://example.test/missing" });
+        QCOMPARE(Uris(window), QStringList{"https://example.test/missing"});
         QVERIFY(Information(window).contains(Text(955)));
 
         ChooseVerdict(window, 2);  // redirect
         QVERIFY(WaitIdle(window));
-        QCOMPARE(Uris(window), QStringList { "https://example.test/old" });
+        QCOMPARE(Uris(window), QStringList{"https://example.test/old"});
 
         ClickButton(window, 1018);  // reset
         QVERIFY(WaitIdle(window));
@@ -403,14 +409,14 @@ private slots:
         QVERIFY(WaitIdle(window));
         ClickButton(window, 1022);
         QCOMPARE(ReadBytes(environment_->Workspace() / "uris.txt"),
-            QByteArray("https://example.test/missing\r\nhttps://example.test/old\r\n"));
+                 QByteArray("https://example.test/missing\r\nhttps://example.test/old\r\n"));
 
         answers.Answer(environment_->Workspace() / "sitemap.txt");
         ClickButton(window, 1024);
         QVERIFY(answers.opened == environment_->Workspace() / "sitemap.txt");
         // No page has a digest, so the sitemap holds the start URI alone.
         QCOMPARE(ReadBytes(answers.opened), QByteArray("https://example.test/\r\n"));
-        QCOMPARE(table_.size(), std::size_t { 6 });
+        QCOMPARE(table_.size(), std::size_t{6});
     }
 
     void closingStoresWidthsAndPlacementAndReleasesTheTable()

@@ -10,14 +10,14 @@
 #include "store/ProfileFile.h"
 #include "store/ProjectFile.h"
 #include "store/WorkspaceLock.h"
-#include "support/FixtureSite.h"
 #include "support/DesktopTestEnvironment.h"
+#include "support/FixtureSite.h"
 #include "support/ModalAnswer.h"
 #include "support/UrlCatcher.h"
 
 #include <QProcess>
-#include <QWebEngineFindTextResult>
 #include <QSignalSpy>
+#include <QWebEngineFindTextResult>
 #include <QtTest>
 
 #include <fstream>
@@ -86,9 +86,8 @@ std::u16string ToU16(std::size_t number)
 bool PageHasText(CMainDlg& window, const QString& text)
 {
     std::optional<bool> found;
-    window.View().page()->findText(text, {}, [&](const QWebEngineFindTextResult& result) {
-        found = result.numberOfMatches() > 0;
-    });
+    window.View().page()->findText(
+        text, {}, [&](const QWebEngineFindTextResult& result) { found = result.numberOfMatches() > 0; });
     return QTest::qWaitFor([&] { return found.has_value(); }, kPageTimeoutMs) && *found;
 }
 
@@ -196,7 +195,8 @@ private slots:
         const struct {
             PageButtonId button;
             QString states;
-        } clicks[] = {{kAboutButton, QStringLiteral("110")}, {kReportListButton, QStringLiteral("101")},
+        } clicks[] = {{kAboutButton, QStringLiteral("110")},
+                      {kReportListButton, QStringLiteral("101")},
                       {kWebsiteListButton, QStringLiteral("011")}};
         for (const auto& click : clicks) {
             QSignalSpy shown(&window.View(), &PageView::PageShown);
@@ -242,8 +242,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!listShown.isEmpty(), kPageTimeoutMs);
 
         // Any other link goes to the system's browser, and stays out of the view.
-        QVERIFY(Show(window, u"<html><body style='margin:0'><a href='https://example.org/a?b=1' "
-                             u"style='display:block;width:100vw;height:100vh'>out</a></body></html>"));
+        QVERIFY(Show(window,
+                     u"<html><body style='margin:0'><a href='https://example.org/a?b=1' "
+                     u"style='display:block;width:100vw;height:100vh'>out</a></body></html>"));
         const QUrl shown = window.View().url();
         QVERIFY(ClickPageUntil(window, [&] { return catcher_->opened.size() == 1; }));
         QCOMPARE(catcher_->opened.first(), QUrl(QStringLiteral("https://example.org/a?b=1")));
@@ -260,8 +261,9 @@ private slots:
         CMainDlg window;
         QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
         QVERIFY(WaitForPage(window));
-        QVERIFY(Show(window, u"<html><body style='margin:0'><a href='http://corvane.invalid/runwebsite?0' "
-                             u"style='display:block;width:100vw;height:100vh'>run</a></body></html>"));
+        QVERIFY(Show(window,
+                     u"<html><body style='margin:0'><a href='http://corvane.invalid/runwebsite?0' "
+                     u"style='display:block;width:100vw;height:100vh'>run</a></body></html>"));
 
         CrawlWindowDriver driver;
         QSignalSpy shown(&window.View(), &PageView::PageShown);
@@ -311,18 +313,20 @@ private slots:
 
         // The command line's crawl of the same website, right after Start.
         CommandLineRun meanwhile;
-        CrawlWindowDriver driver(
-            [&] { meanwhile = RunCommandLine(*environment_, {QStringLiteral("crawl"), QStringLiteral("1")}); });
+        CrawlWindowDriver driver([&] {
+            meanwhile = RunCommandLine(*environment_, {QStringLiteral("crawl"), QStringLiteral("1")});
+        });
         window.Dispatcher().Dispatch(u"http://corvane.invalid/runwebsite?0");
         QVERIFY(driver.closed);
         QCOMPARE(meanwhile.exitCode, 2);
         QVERIFY2(meanwhile.errors.contains(QStringLiteral("a crawl is already running")), qPrintable(meanwhile.errors));
-        QVERIFY2(meanwhile.errors.contains(QStringLiteral("(process %1)").arg(::getpid())), qPrintable(meanwhile.errors));
+        QVERIFY2(meanwhile.errors.contains(QStringLiteral("(process %1)").arg(::getpid())),
+                 qPrintable(meanwhile.errors));
         QVERIFY(std::filesystem::exists(std::filesystem::path(website.projectFilePath) += ".report.html"));
 
         // With the window closed the command line crawls.
-        const CommandLineRun after = RunCommandLine(*environment_, {QStringLiteral("crawl"), QStringLiteral("1"),
-                                                                    QStringLiteral("--quiet")});
+        const CommandLineRun after =
+            RunCommandLine(*environment_, {QStringLiteral("crawl"), QStringLiteral("1"), QStringLiteral("--quiet")});
         QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
     }
 
@@ -417,11 +421,12 @@ private slots:
         // Shaped like the full internal list of a crawl of 100,000 pages, about 45 MB. The table is not
         // laid out (the engine needs minutes for that here): this is about getting the text into the view.
         std::u16string html = u"<!DOCTYPE html><html><head>" + HeadBlock(window.Session().ProgramFolderText()) +
-                              u"<title>big</title></head><body><table class=\"tab\" style=\"display:none\">\n";
-        const std::u16string row = u"<tr><td style=\"width:10%;\">200 OK</td><td style=\"width:20%;\">text/html</td>"
-                                   u"<td style=\"width:10%;\">12.345</td><td style=\"width:5%;\">3</td>"
-                                   u"<td style=\"width:55%;\"><a href=\"https://example.org/some/path/of/a/page-0.html\">"
-                                   u"https://example.org/some/path/of/a/page-0.html</a></td></tr>\n";
+            u"<title>big</title></head><body><table class=\"tab\" style=\"display:none\">\n";
+        const std::u16string row =
+            u"<tr><td style=\"width:10%;\">200 OK</td><td style=\"width:20%;\">text/html</td>"
+            u"<td style=\"width:10%;\">12.345</td><td style=\"width:5%;\">3</td>"
+            u"<td style=\"width:55%;\"><a href=\"https://example.org/some/path/of/a/page-0.html\">"
+            u"https://example.org/some/path/of/a/page-0.html</a></td></tr>\n";
         while (html.size() < 45'000'000)
             html += row;
         html += u"</table><p>END-OF-PAGE</p></body></html>";

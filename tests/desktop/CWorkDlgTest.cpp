@@ -68,7 +68,7 @@ QStringList Column(const QTableView* list, int column)
 QString Enabled(const QWidget& dialog)
 {
     QString state;
-    for (const auto id : { CWorkDlg::kStart, CWorkDlg::kStop, CWorkDlg::kReset, CWorkDlg::kClose })
+    for (const auto id : {CWorkDlg::kStart, CWorkDlg::kStop, CWorkDlg::kReset, CWorkDlg::kClose})
         state += Button(dialog, id)->isEnabled() ? QChar(u'+') : QChar(u'-');
     return state;
 }
@@ -98,8 +98,8 @@ std::u16string Stored(DesktopTestEnvironment& env, std::u16string_view key)
 }
 
 // Writes the comma-separated `values` to `keys` of section "WORK", in order.
-bool StoreInWork(
-    const std::filesystem::path& config, const QString& values, std::initializer_list<std::u16string_view> keys)
+bool StoreInWork(const std::filesystem::path& config, const QString& values,
+                 std::initializer_list<std::u16string_view> keys)
 {
     int part = 0;
     for (const std::u16string_view key : keys) {
@@ -138,14 +138,14 @@ void CWorkDlgTest::aCrawlRunsToItsEndAndClosesWithOk()
     DesktopTestEnvironment env;
     FixtureSite site;
     site.Add("/",
-        { 200, "text/html",
-            "<a href=\"a.html\">a</a><a href=\"old.html\">old</a><a href=\"big.html\">big</a>"
-            "<a href=\"gone.html\">gone</a><a href=\"http://other.invalid/x\">x</a>",
-            "" });
-    site.Add("/a.html", { 200, "text/html", "<p>A</p>", "" });
-    site.Add("/old.html", { 301, "text/html", "", "/a.html" });
-    site.Add("/big.html", { 200, "text/html", "<p>" + std::string(2000, 'x') + "</p>", "" });
-    site.Add("/gone.html", { 404, "text/plain", "gone", "" });
+             {200, "text/html",
+              "<a href=\"a.html\">a</a><a href=\"old.html\">old</a><a href=\"big.html\">big</a>"
+              "<a href=\"gone.html\">gone</a><a href=\"http://other.invalid/x\">x</a>",
+              ""});
+    site.Add("/a.html", {200, "text/html", "<p>A</p>", ""});
+    site.Add("/old.html", {301, "text/html", "", "/a.html"});
+    site.Add("/big.html", {200, "text/html", "<p>" + std::string(2000, 'x') + "</p>", ""});
+    site.Add("/gone.html", {404, "text/plain", "gone", ""});
     WebsiteSettings website = NewWebsite(env, site, 2);
 
     // The modal window is driven from its own event loop: Start once it shows, Close once it is enabled.
@@ -189,11 +189,11 @@ void CWorkDlgTest::aCrawlRunsToItsEndAndClosesWithOk()
     QCOMPARE(seen.buttonsAtOpen, QStringLiteral("+---"));
     QCOMPARE(seen.buttonsAtEnd, QStringLiteral("--++"));
     QCOMPARE(seen.progress, 0);
-    QCOMPARE(seen.workers, QStringList({ "idle", "idle" }));
+    QCOMPARE(seen.workers, QStringList({"idle", "idle"}));
     QCOMPARE(seen.statistics.size(), 17);
     // records, checked, not checked, internal, external; internal 2xx, 3xx, 4xx
-    QCOMPARE(seen.statistics.mid(0, 5), QStringList({ "6", "6", "0", "5", "1" }));
-    QCOMPARE(seen.statistics.mid(7, 3), QStringList({ "3", "1", "1" }));
+    QCOMPARE(seen.statistics.mid(0, 5), QStringList({"6", "6", "0", "5", "1"}));
+    QCOMPARE(seen.statistics.mid(7, 3), QStringList({"3", "1", "1"}));
     QVERIFY2(seen.statistics[6].contains(u'.'), qPrintable(seen.statistics[6]));  // over 2.000 bytes, grouped
 
     QVERIFY(Exists(website, WebsiteFile::CrawlResult));
@@ -217,7 +217,7 @@ void CWorkDlgTest::stopResetAndCancelDuringACrawl()
     QFETCH(bool, escape);
     DesktopTestEnvironment env;
     FixtureSite site;
-    site.Add("/", { 200, "text/html", "<html><body><a href=\"a.html\">a</a></body></html>", "" });
+    site.Add("/", {200, "text/html", "<html><body><a href=\"a.html\">a</a></body></html>", ""});
     site.SetDelay(std::chrono::seconds(30));  // every fetch hangs until the buttons end it
     WebsiteSettings website = NewWebsite(env, site, 2);
     const QString start = ToQString(site.Url16("/"));
@@ -227,11 +227,11 @@ void CWorkDlgTest::stopResetAndCancelDuringACrawl()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QTableView* workers = List(dialog, "workers");
     const QTableView* statistics = List(dialog, "statistics");
-    QCOMPARE(Column(workers, 1), QStringList({ "Ready to start: " + start, "idle" }));
+    QCOMPARE(Column(workers, 1), QStringList({"Ready to start: " + start, "idle"}));
 
     Click(dialog, CWorkDlg::kStop);  // disabled: nothing happens
     Click(dialog, CWorkDlg::kStart);
-    QTRY_COMPARE(Column(workers, 1), QStringList({ start, "idle" }));
+    QTRY_COMPARE(Column(workers, 1), QStringList({start, "idle"}));
     QCOMPARE(Enabled(dialog), QStringLiteral("-++-"));
     Press(dialog, Qt::Key_Enter);
     Press(dialog, Qt::Key_Return);
@@ -239,15 +239,15 @@ void CWorkDlgTest::stopResetAndCancelDuringACrawl()
 
     Click(dialog, CWorkDlg::kStop);
     QTRY_COMPARE(Enabled(dialog), QStringLiteral("+-+-"));
-    QTRY_COMPARE(Column(workers, 1), QStringList({ "idle", "idle" }));
-    QCOMPARE(Cell(statistics, 1, 1), QStringLiteral("0"));  // checked
+    QTRY_COMPARE(Column(workers, 1), QStringList({"idle", "idle"}));
+    QCOMPARE(Cell(statistics, 1, 1), QStringLiteral("0"));   // checked
     QCOMPARE(Cell(statistics, 11, 1), QStringLiteral("0"));  // a stopped fetch is no failed attempt
 
     Click(dialog, CWorkDlg::kStart);
     QTRY_COMPARE(Cell(workers, 0, 1), start);
     Click(dialog, CWorkDlg::kReset);
     QTRY_COMPARE(Enabled(dialog), QStringLiteral("+---"));
-    QCOMPARE(Column(workers, 1), QStringList({ "idle", "idle" }));
+    QCOMPARE(Column(workers, 1), QStringList({"idle", "idle"}));
     QCOMPARE(Cell(statistics, 0, 1), QStringLiteral("1"));
 
     Click(dialog, CWorkDlg::kStart);
@@ -261,7 +261,7 @@ void CWorkDlgTest::stopResetAndCancelDuringACrawl()
     QCOMPARE(dialog.Model().Result(), CrawlWindowResult::Cancel);
     QVERIFY(website.projectFilePath.empty());  // the current website is given up
     QVERIFY(!Exists(website, WebsiteFile::CrawlResult));
-    QCOMPARE(site.Count("GET /a.html") + site.Count("HEAD /a.html"), std::size_t { 0 });
+    QCOMPARE(site.Count("GET /a.html") + site.Count("HEAD /a.html"), std::size_t{0});
     QCOMPARE(Stored(env, u"C1"), u"100");
     site.Release();
 }
@@ -308,11 +308,11 @@ void CWorkDlgTest::layoutFollowsTheWindowSize()
 
     // Six Start buttons and 9 pixels each wide, unless the labels need more in the list's font.
     QHeaderView* statisticsColumns = statistics->horizontalHeader();
-    const int statisticsWidth
-        = std::max((start.width() + 9) * 6, statisticsColumns->length() + 2 * statistics->frameWidth());
+    const int statisticsWidth =
+        std::max((start.width() + 9) * 6, statisticsColumns->length() + 2 * statistics->frameWidth());
     dialog.resize(400, 300);
     QCOMPARE(dialog.size(), QSize(770, 570));
-    for (const QSize size : { QSize(1000, 700), QSize(770, 570) }) {
+    for (const QSize size : {QSize(1000, 700), QSize(770, 570)}) {
         dialog.resize(size);
         const QRect close = Button(dialog, CWorkDlg::kClose)->geometry();
         const QRect buttons = Button(dialog, CWorkDlg::kStart)->geometry();
@@ -326,7 +326,7 @@ void CWorkDlgTest::layoutFollowsTheWindowSize()
         QCOMPARE(close.y(), buttons.y());
         QCOMPARE(statistics->geometry(), QRect(0, 0, statisticsWidth, buttons.y() - 1));
         QCOMPARE(workers->geometry(),
-            QRect(statistics->width() + 1, 0, size.width() - statistics->width() - 1, buttons.y() - 1));
+                 QRect(statistics->width() + 1, 0, size.width() - statistics->width() - 1, buttons.y() - 1));
     }
     QCOMPARE(stop.size(), start.size());
     QCOMPARE(reset.size(), start.size());
@@ -352,7 +352,7 @@ void CWorkDlgTest::columnWidthsAndPlacementAreKept_data()
     QTest::addColumn<QString>("storedWidths");
     QTest::addColumn<QSize>("shownWidths");
     QTest::addColumn<QString>("storedRect");  // LEFT,TOP,RIGHT,BOTTOM
-    QTest::addColumn<QRect>("shownRect");  // empty: centred on the screen
+    QTest::addColumn<QRect>("shownRect");     // empty: centred on the screen
     QTest::addColumn<bool>("maximised");
     QTest::newRow("nothing stored") << QString() << QSize(100, 500) << QString() << QRect() << false;
     QTest::newRow("50 is too narrow") << "50,50" << QSize(100, 500) << "30,40,930,690" << QRect(30, 40, 900, 650)
@@ -373,9 +373,9 @@ void CWorkDlgTest::columnWidthsAndPlacementAreKept()
     DesktopTestEnvironment env;
     const std::filesystem::path config = env.Application().paths.configFile;
     if (!storedWidths.isEmpty())
-        QVERIFY(StoreInWork(config, storedWidths, { u"C1", u"C2" }));
+        QVERIFY(StoreInWork(config, storedWidths, {u"C1", u"C2"}));
     if (!storedRect.isEmpty())
-        QVERIFY(StoreInWork(config, storedRect, { u"LEFT", u"TOP", u"RIGHT", u"BOTTOM" }));
+        QVERIFY(StoreInWork(config, storedRect, {u"LEFT", u"TOP", u"RIGHT", u"BOTTOM"}));
     WebsiteSettings website;
     website.URI = u"http://127.0.0.1:9/";
     CWorkDlg dialog(website, env.Application());
@@ -404,7 +404,7 @@ void CWorkDlgTest::columnWidthsAndPlacementAreKept()
     QCOMPARE(Stored(env, u"C2"), u"420");
     ProfileFile file;
     QVERIFY(file.Load(config));
-    QVERIFY(ReadWindowRect(file, u"WORK") == (WindowRect { 50, 60, 850, 660 }));
+    QVERIFY(ReadWindowRect(file, u"WORK") == (WindowRect{50, 60, 850, 660}));
 }
 
 QTEST_MAIN(CWorkDlgTest)

@@ -33,7 +33,10 @@ void ClickBox(const QWidget& dialog, const char* box)
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
 }
 
-QString Field(const QWidget& dialog, const char* name) { return Child<QLineEdit>(dialog, name)->text(); }
+QString Field(const QWidget& dialog, const char* name)
+{
+    return Child<QLineEdit>(dialog, name)->text();
+}
 
 }  // namespace
 
@@ -43,33 +46,33 @@ class GridDialogsTest : public QObject {
 private slots:
     void searchOpensFilledAndReturnsTheTextsAsEntered()
     {
-        const GridSearchTexts current { u"blog", u"Home", u"", u"" };
+        const GridSearchTexts current{u"blog", u"Home", u"", u""};
         QStringList shown;
         InNextModal([&shown](QWidget& dialog) {
-            for (const char* name : { "uri", "title", "description", "keywords" })
+            for (const char* name : {"uri", "title", "description", "keywords"})
                 shown << Field(dialog, name);
             QTest::keyClicks(Child<QLineEdit>(dialog, "keywords"), QStringLiteral("  spaced "));
             Click(dialog, "ok");
         });
         const std::optional<GridSearchTexts> result = CGridSearch::Run(nullptr, current);
-        QCOMPARE(shown, (QStringList { "blog", "Home", "", "" }));
+        QCOMPARE(shown, (QStringList{"blog", "Home", "", ""}));
         QVERIFY(result.has_value());
-        QVERIFY(*result == (GridSearchTexts { u"blog", u"Home", u"", u"  spaced " }));
+        QVERIFY(*result == (GridSearchTexts{u"blog", u"Home", u"", u"  spaced "}));
     }
 
     void searchResetEmptiesTheFieldsAndCancelKeepsNothing()
     {
-        const GridSearchTexts current { u"a", u"b", u"c", u"d" };
+        const GridSearchTexts current{u"a", u"b", u"c", u"d"};
         QStringList afterReset;
         InNextModal([&afterReset](QWidget& dialog) {
             Click(dialog, "reset");
-            for (const char* name : { "uri", "title", "description", "keywords" })
+            for (const char* name : {"uri", "title", "description", "keywords"})
                 afterReset << Field(dialog, name);
             QVERIFY(dialog.isVisible());
             Click(dialog, "cancel");
         });
         QVERIFY(!CGridSearch::Run(nullptr, current).has_value());
-        QCOMPARE(afterReset, (QStringList { "", "", "", "" }));
+        QCOMPARE(afterReset, (QStringList{"", "", "", ""}));
     }
 
     void searchTakesEnterAsOkAndEscapeAsCancel()
@@ -98,9 +101,15 @@ private slots:
         QTest::addColumn<bool>("semicolonChecked");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("exported");
-        QTest::newRow("comma, unicode") << "," << "unicode" << false << "unicode" << "unicode";
-        QTest::newRow("semicolon, first name with the prefix") << ";" << "UTF" << true << "utf-8" << "utf-8";
-        QTest::newRow("unknown charset selects nothing") << "," << "latin-9" << false << "" << "unicode";
+        QTest::newRow("comma, unicode") << ","
+                                        << "unicode" << false << "unicode"
+                                        << "unicode";
+        QTest::newRow("semicolon, first name with the prefix") << ";"
+                                                               << "UTF" << true << "utf-8"
+                                                               << "utf-8";
+        QTest::newRow("unknown charset selects nothing") << ","
+                                                         << "latin-9" << false << ""
+                                                         << "unicode";
     }
     void csvOptionsPreselectTheStoredChoice()
     {
@@ -109,7 +118,7 @@ private slots:
         QFETCH(bool, semicolonChecked);
         QFETCH(QString, selected);
         QFETCH(QString, exported);
-        const CsvOptions stored { FromQString(delimiter).front(), FromQString(charset) };
+        const CsvOptions stored{FromQString(delimiter).front(), FromQString(charset)};
         bool comma = false;
         bool semicolon = false;
         QString shown;
@@ -141,11 +150,11 @@ private slots:
             charsets->setCurrentIndex(charsets->findText(QStringLiteral("koi8-r")));
             Click(dialog, "ok");
         });
-        const std::optional<CsvOptions> result = CGridCSVOptions::Run(nullptr, { u';', u"unicode" });
+        const std::optional<CsvOptions> result = CGridCSVOptions::Run(nullptr, {u';', u"unicode"});
         QVERIFY(!semicolonAfterComma);
         QVERIFY(commaAfterSecondClick);
         QVERIFY(result.has_value());
-        QVERIFY(*result == (CsvOptions { u',', u"koi8-r" }));
+        QVERIFY(*result == (CsvOptions{u',', u"koi8-r"}));
     }
 
     void csvOptionsEscapeCancels()
@@ -154,7 +163,7 @@ private slots:
             ClickBox(dialog, "comma");
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        QVERIFY(!CGridCSVOptions::Run(nullptr, { u';', u"utf-8" }).has_value());
+        QVERIFY(!CGridCSVOptions::Run(nullptr, {u';', u"utf-8"}).has_value());
     }
 
 private:

@@ -40,15 +40,18 @@ std::vector<Picture> Pictures()
     add(Kind::Bitmap, kPageButton, {136, 135, 137, 160, 159, 161, 139, 138, 140, 164, 163, 162});
     add(Kind::Bitmap, kSmallButton, {167, 168, 132, 133, 152, 151, 150, 149, 148, 147, 158, 157, 156});
     add(Kind::Bitmap, kToolbarButton,
-        {178, 177, 179, 175, 174, 176, 185, 184, 186, 188, 187, 189, 182, 181, 183, 191, 190, 192, 206, 205, 207,
-         198, 197, 200, 199, 202, 201, 194, 193, 210, 211, 213, 212, 215, 214, 196, 195});
+        {178, 177, 179, 175, 174, 176, 185, 184, 186, 188, 187, 189, 182, 181, 183, 191, 190, 192, 206,
+         205, 207, 198, 197, 200, 199, 202, 201, 194, 193, 210, 211, 213, 212, 215, 214, 196, 195});
     add(Kind::Bitmap, kBackground, {219});
     add(Kind::Icon, kListIcon, {223, 224, 225, 226, 232, 227, 228, 229, 230, 233, 234, 235, 236, 237, 238, 131});
     add(Kind::Icon, QSize(32, 32), {130});
     return pictures;
 }
 
-const char* Folder(Kind kind) { return kind == Kind::Bitmap ? "bitmaps" : "icons"; }
+const char* Folder(Kind kind)
+{
+    return kind == Kind::Bitmap ? "bitmaps" : "icons";
+}
 
 // The 1x files of `number` in `folder` (NNN-role.png); more than one would make the look-up arbitrary.
 std::vector<std::filesystem::path> FilesOf(const char* folder, int number)
@@ -63,7 +66,10 @@ std::vector<std::filesystem::path> FilesOf(const char* folder, int number)
     return files;
 }
 
-QSize ImageSize(const std::filesystem::path& file) { return QImage(QString::fromStdString(file.string())).size(); }
+QSize ImageSize(const std::filesystem::path& file)
+{
+    return QImage(QString::fromStdString(file.string())).size();
+}
 
 }  // namespace
 
@@ -161,7 +167,10 @@ void PicturesTest::ToolbarCaptionsFitOnOneLine()
     QVERIFY2(width <= kToolbarButton.width() - 2, qPrintable(QStringLiteral("%1 px").arg(width)));
 }
 
-void PicturesTest::PageCaptionsFitBesideTheIcon_data() { AddCaptionRows({10, 11, 12, 303}); }
+void PicturesTest::PageCaptionsFitBesideTheIcon_data()
+{
+    AddCaptionRows({10, 11, 12, 303});
+}
 
 void PicturesTest::PageCaptionsFitBesideTheIcon()
 {

@@ -173,7 +173,7 @@ void SettingDialogsTest::websiteOkWritesTheCleanedUriBackIntoTheField()
     QFETCH(QString, name);
     QFETCH(QString, typed);
     QFETCH(QString, cleaned);
-    CEditWebsite dialog({ u"old name", u"http://old.example/" });
+    CEditWebsite dialog({u"old name", u"http://old.example/"});
     dialog.show();
     TypeOver(Child<QLineEdit>(dialog, "name"), name);
     auto* uri = Child<QLineEdit>(dialog, "uri");
@@ -201,34 +201,34 @@ void SettingDialogsTest::listEditorButtonsEditTheShownList_data()
     const auto excludes = static_cast<int>(ListKind::Excludes);
     const QString a = "http://a.example/";
     const QString b = "http://b.example/";
-    const QStringList two { b, a };
-    const QStringList sorted { a, b };
+    const QStringList two{b, a};
+    const QStringList sorted{a, b};
     QTest::addRow("opens sorted") << includes << two << -1 << ""
                                   << "" << sorted << ""
                                   << "";
-    QTest::addRow("selection copies trimmed") << excludes << QStringList { "/admin", "  /private  " } << 0 << ""
-                                              << "" << QStringList { "  /private  ", "/admin" } << "  /private  "
+    QTest::addRow("selection copies trimmed") << excludes << QStringList{"/admin", "  /private  "} << 0 << ""
+                                              << "" << QStringList{"  /private  ", "/admin"} << "  /private  "
                                               << "/private";
     QTest::addRow("include without scheme: nothing") << includes << two << -1 << "c.example"
                                                      << "add" << sorted << ""
                                                      << "c.example";
     QTest::addRow("include with scheme: added in order") << includes << two << -1 << "http://aa.example/"
-                                                         << "add" << QStringList { a, "http://aa.example/", b } << ""
+                                                         << "add" << QStringList{a, "http://aa.example/", b} << ""
                                                          << "";
     QTest::addRow("add keeps the selection, empties the field")
         << includes << two << 1 << "http://aa.example/"
-        << "add" << QStringList { a, "http://aa.example/", b } << b << "";
-    QTest::addRow("exclude differing in case: one entry") << excludes << QStringList { "/Admin" } << -1 << "/admin"
-                                                          << "add" << QStringList { "/Admin" } << ""
+        << "add" << QStringList{a, "http://aa.example/", b} << b << "";
+    QTest::addRow("exclude differing in case: one entry") << excludes << QStringList{"/Admin"} << -1 << "/admin"
+                                                          << "add" << QStringList{"/Admin"} << ""
                                                           << "";
     QTest::addRow("replace the selected entry") << includes << two << 0 << "http://c.example/"
-                                                << "replace" << QStringList { b, "http://c.example/" } << ""
+                                                << "replace" << QStringList{b, "http://c.example/"} << ""
                                                 << "";
     QTest::addRow("replace with nothing selected") << includes << two << -1 << "http://c.example/"
                                                    << "replace" << sorted << ""
                                                    << "http://c.example/";
     QTest::addRow("delete the selected entry") << includes << two << 1 << ""
-                                               << "delete" << QStringList { a } << ""
+                                               << "delete" << QStringList{a} << ""
                                                << "";
 }
 
@@ -290,8 +290,8 @@ void SettingDialogsTest::numericFieldTakesTypedDigitsAndOkBringsThemIntoRange()
     TypeOver(field, typed);
     QCOMPARE(field->text(), shownWhileTyping);
     for (const QList<QVariant>& change : shown)
-        QVERIFY2(
-            !change.front().toString().contains(QRegularExpression("[^0-9]")), qPrintable(change.front().toString()));
+        QVERIFY2(!change.front().toString().contains(QRegularExpression("[^0-9]")),
+                 qPrintable(change.front().toString()));
 
     Click(dialog, "ok");
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -373,17 +373,17 @@ void SettingDialogsTest::userAgentChoicesActAsOneAndDriveTheCustomField()
     };
 
     Click(dialog, "choice1018");
-    QCOMPARE(checkedIds(), QList<int> { 1018 });
+    QCOMPARE(checkedIds(), QList<int>{1018});
     QCOMPARE(field->text(), QString());
     QVERIFY(!field->isEnabled());
     QCOMPARE(dialog.Result(), u"M");
 
     // Clicking the chosen box again leaves it chosen: there is always one choice.
     Click(dialog, "choice1018");
-    QCOMPARE(checkedIds(), QList<int> { 1018 });
+    QCOMPARE(checkedIds(), QList<int>{1018});
 
     Click(dialog, "choice1021");
-    QCOMPARE(checkedIds(), QList<int> { 1021 });
+    QCOMPARE(checkedIds(), QList<int>{1021});
     QVERIFY(field->isEnabled());
     QTest::keyClicks(field, QStringLiteral("Bot/2"));
     QCOMPARE(dialog.Result(), u"Bot/2");
@@ -397,15 +397,16 @@ void SettingDialogsTest::runReturnsOnEnterAndNothingOnEscape_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("returned");
 
-    const auto orNothing
-        = [](const auto& result, auto describe) { return result ? describe(*result) : QStringLiteral("nothing"); };
+    const auto orNothing = [](const auto& result, auto describe) {
+        return result ? describe(*result) : QStringLiteral("nothing");
+    };
     const Run website = [=] {
-        return orNothing(CEditWebsite::Run(nullptr, { u"Shop", u"shop.example" }),
-            [](const WebsiteDialogState& s) { return ToQString(s.name + u" " + s.uri); });
+        return orNothing(CEditWebsite::Run(nullptr, {u"Shop", u"shop.example"}),
+                         [](const WebsiteDialogState& s) { return ToQString(s.name + u" " + s.uri); });
     };
     const Run list = [=] {
-        return orNothing(CEditArray::Run(nullptr, ListKind::Excludes, { u"/b", u" ", u"/a " }),
-            [](const std::vector<std::u16string>& l) { return ToStringList(l).join('|'); });
+        return orNothing(CEditArray::Run(nullptr, ListKind::Excludes, {u"/b", u" ", u"/a "}),
+                         [](const std::vector<std::u16string>& l) { return ToStringList(l).join('|'); });
     };
     const Run numeric = [=] {
         return orNothing(CMinMaxDefault::Run(nullptr, Threads(999)), [](std::int32_t v) { return QString::number(v); });

@@ -158,9 +158,9 @@ public:
     {
         const std::string n = std::to_string(i);
         const std::string next = std::to_string((i + 1) % kPages);
-        std::string page = "<html><head><title>Page " + n + " caf\xC3\xA9</title><meta name=\"description\" content=\"D" +
-                           n + "\"></head><body><h1 id=\"top" + n + "\">" + n + "</h1><a href=\"/p" + next + "#top" +
-                           next + "\">next</a>\n";
+        std::string page = "<html><head><title>Page " + n +
+            " caf\xC3\xA9</title><meta name=\"description\" content=\"D" + n + "\"></head><body><h1 id=\"top" + n +
+            "\">" + n + "</h1><a href=\"/p" + next + "#top" + next + "\">next</a>\n";
         while (page.size() < kLargeBody + static_cast<std::size_t>(i) * 1000)
             page += "<p class=\"filler\">Text to fill the page <a href=\"/p" + next + "\">again</a></p>\n";
         return page + "<a href=\"/end" + n + "\">end</a></body></html>";
@@ -179,7 +179,7 @@ std::u16string Number(std::int64_t value)
 std::u16string Summary(const PageRecord& r)
 {
     std::u16string text = r.uri + u"|" + Number(r.statusCode) + u" " + r.statusText + u"|" + Number(r.size) + u"|" +
-                          r.md5 + u"|" + r.title + u"|" + r.description + u"|" + r.contentType;
+        r.md5 + u"|" + r.title + u"|" + r.description + u"|" + r.contentType;
     if (!r.uri.empty() && r.body.Defines(u"#top" + r.uri.substr(r.uri.find_last_of(u'p') + 1)))
         text += u"|defines its anchor";
     r.outLinks.ForEach([&text](const PageRecord* target, std::u16string_view link) {
@@ -219,7 +219,8 @@ TEST(CrawlBodyBudget, MoreLargePagesThanTicketsGiveTheSameRecordsAsEnoughTickets
     EXPECT_EQ(bounded, unbounded);
     // The pages were read whole: the link at the end of each was found.
     const std::u16string last = site.server.Url16("/end" + std::to_string(LargePagesSite::kPages - 1));
-    EXPECT_TRUE(std::any_of(bounded.begin(), bounded.end(), [&](const std::u16string& r) { return r.starts_with(last); }));
+    EXPECT_TRUE(
+        std::any_of(bounded.begin(), bounded.end(), [&](const std::u16string& r) { return r.starts_with(last); }));
 }
 
 TEST(CrawlBodyBudget, StopWhileFetchesWaitForTicketsEndsTheCrawl)

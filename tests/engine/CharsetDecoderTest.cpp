@@ -14,7 +14,10 @@ struct DecodeCase {
     std::u16string expected;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DecodeBodyTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -29,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     Bodies, DecodeBodyTest,
     testing::Values(
         DecodeCase{"EmptyBody", "", u"text/html; charset=koi8-r", u""},
-        DecodeCase{"Utf8WithoutCharset", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", u"text/html",
-                   u"café € 😀"},
+        DecodeCase{"Utf8WithoutCharset", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", u"text/html", u"café € 😀"},
         DecodeCase{"NulBytesKept", "a\0b"s, u"", u"a\0b"s},
         // Bytes that are no UTF-8 keep their Windows-1252 meaning, one character each.
         DecodeCase{"LoneLatinByte", "caf\xE9", u"", u"café"},
@@ -47,17 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"SingleQuotes", "\x93\xFA\x96{\x8C\xEA", u"text/plain;charset='shift_jis'", u"日本語"},
         DecodeCase{"SpacesAroundEquals", "\xD6\xD0\xCE\xC4", u"text/html; q=1; CHARSET = gb18030", u"中文"},
         DecodeCase{"StatefulCharset", "\x1B$BF|K\\\x1B(B", u"text/html; charset=iso-2022-jp", u"日本"},
-        DecodeCase{"InvalidByteInDeclaredCharset", "\xC6\xFC\xFF\xCB\xDC", u"text/html; charset=euc-jp",
-                   u"日\u00FF本"},
-        DecodeCase{"IncompleteAtEndOfDeclaredCharset", "\x93\xFA\x96", u"text/html; charset=shift_jis",
-                   u"日\u2013"},
+        DecodeCase{"InvalidByteInDeclaredCharset", "\xC6\xFC\xFF\xCB\xDC", u"text/html; charset=euc-jp", u"日\u00FF本"},
+        DecodeCase{"IncompleteAtEndOfDeclaredCharset", "\x93\xFA\x96", u"text/html; charset=shift_jis", u"日\u2013"},
         DecodeCase{"Utf16LeDeclared", "h\0i\0"s, u"text/plain; charset=utf-16le", u"hi"},
         DecodeCase{"Utf16BeDeclaredOddLength", "\0h\0i!"s, u"text/plain; charset=UTF-16BE", u"hi!"},
         DecodeCase{"UnknownCharset", "caf\xE9", u"text/html; charset=x-no-such-charset", u"café"},
         DecodeCase{"NameWithIconvSuffix", "\xD0\xD2", u"text/html; charset=koi8-r//IGNORE", u"\u00D0\u00D2"},
         DecodeCase{"EmptyCharset", "caf\xC3\xA9", u"text/html; charset=", u"café"},
         // A byte-order mark wins over the header and is not part of the text.
-        DecodeCase{"Utf8BomBeatsHeader", "\xEF\xBB\xBF" "caf\xC3\xA9", u"text/html; charset=iso-8859-1", u"café"},
+        DecodeCase{"Utf8BomBeatsHeader",
+                   "\xEF\xBB\xBF"
+                   "caf\xC3\xA9",
+                   u"text/html; charset=iso-8859-1", u"café"},
         DecodeCase{"Utf16LeBom", "\xFF\xFEh\0i\0"s, u"text/html", u"hi"},
         DecodeCase{"Utf16BeBomBeatsHeader", "\xFE\xFF\0h\0i"s, u"text/html; charset=utf-8", u"hi"}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });

@@ -15,9 +15,10 @@ using test::FixtureSite;
 // "/" links to four pages, which link nowhere; fetched one at a time, in URI order.
 void AddStar(FixtureSite& site, std::chrono::milliseconds startDelay = {})
 {
-    site.Add("/", {200, "text/html",
-                   "<a href=\"a.html\">a</a><a href=\"b.html\">b</a><a href=\"c.html\">c</a><a href=\"d.html\">d</a>", "",
-                   startDelay});
+    site.Add("/",
+             {200, "text/html",
+              "<a href=\"a.html\">a</a><a href=\"b.html\">b</a><a href=\"c.html\">c</a><a href=\"d.html\">d</a>", "",
+              startDelay});
     for (const char* page : {"/a.html", "/b.html", "/c.html", "/d.html"})
         site.Add(page, {200, "text/html", "<p>leaf</p>", ""});
 }
@@ -93,11 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"PagesCountAnsweredFetches", [](WebsiteSettings& s) { s.MAXPAGES = 2; }, {}, {"/", "/a.html"}},
         // The start page's links make five records, which is the budget: nothing more is fetched.
         BudgetCase{"RecordsStopDispatching", [](WebsiteSettings& s) { s.MAXRECORDS = 5; }, {}, {"/"}},
-        BudgetCase{"RecordsAboveTheTableSizeChangeNothing", [](WebsiteSettings& s) { s.MAXRECORDS = 6; }, {},
+        BudgetCase{"RecordsAboveTheTableSizeChangeNothing",
+                   [](WebsiteSettings& s) { s.MAXRECORDS = 6; },
+                   {},
                    {"/", "/a.html", "/b.html", "/c.html", "/d.html"}},
         // Two answers of 600 ms each outlast a budget of one second.
-        BudgetCase{"TimeIsCheckedBeforeEachDispatch", [](WebsiteSettings& s) { s.MAXTIME = 1; },
-                   std::chrono::milliseconds(600), {"/"}}),
+        BudgetCase{"TimeIsCheckedBeforeEachDispatch",
+                   [](WebsiteSettings& s) { s.MAXTIME = 1; },
+                   std::chrono::milliseconds(600),
+                   {"/"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrawlBudget, FinishingEarlyCompletesWithWhatWasFetched)

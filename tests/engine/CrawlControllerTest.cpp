@@ -56,12 +56,14 @@ const PageRecord& At(CrawlController& crawl, const std::u16string& uri)
 TEST(Crawl, ASmallSiteIsCrawledCompletely)
 {
     FixtureSite site;
-    site.Add("/", {200, "text/html; charset=UTF-8",
-                   "<html><head><title>Home</title><meta name=\"description\" content=\"Don't miss\"></head><body>"
-                   "<a href=\"a.html#intro\">a</a> <a href='/style.css'>css</a> <a href=\"http://other.invalid/x\">x</a>"
-                   "<a href=\"mailto:someone@example.com\">mail</a> <a href=\"missing.html\">gone</a></body></html>",
-                   ""});
-    site.Add("/a.html", {200, "text/html", "<html><body><h1 id=\"intro\">A</h1><a href=\"/\">home</a></body></html>", ""});
+    site.Add("/",
+             {200, "text/html; charset=UTF-8",
+              "<html><head><title>Home</title><meta name=\"description\" content=\"Don't miss\"></head><body>"
+              "<a href=\"a.html#intro\">a</a> <a href='/style.css'>css</a> <a href=\"http://other.invalid/x\">x</a>"
+              "<a href=\"mailto:someone@example.com\">mail</a> <a href=\"missing.html\">gone</a></body></html>",
+              ""});
+    site.Add("/a.html",
+             {200, "text/html", "<html><body><h1 id=\"intro\">A</h1><a href=\"/\">home</a></body></html>", ""});
     site.Add("/style.css", {200, "text/css", "body { background: url('img/bg.png') }", ""});
     site.Add("/img/bg.png", {200, "image/png", "PNG", ""});
 
@@ -133,7 +135,8 @@ TEST(Crawl, ARedirectTargetLongerThanAnyLinkIsNotTaken)
     EXPECT_EQ(tooLong.statusText, u"Moved Permanently");
     EXPECT_TRUE(tooLong.outLinks.empty());
     const std::u16string longest(longestTarget.begin(), longestTarget.end());
-    EXPECT_EQ(At(crawl, site.Url16("/short")).outLinks.Targets(), (std::vector<const PageRecord*>{&At(crawl, longest)}));
+    EXPECT_EQ(At(crawl, site.Url16("/short")).outLinks.Targets(),
+              (std::vector<const PageRecord*>{&At(crawl, longest)}));
     EXPECT_EQ(crawl.Table().size(), 4u);
 }
 
@@ -196,11 +199,14 @@ TEST(Crawl, APageGivenUpForSilenceSaysSoInTheCallersLanguage)
 TEST(Crawl, ASiteOnAnInternationalHostIsFoundUnderEverySpelling)
 {
     FixtureSite site;
-    site.Add("/", {200, "text/html; charset=utf-8",
-                   "<a href=\"http://b\xC3\xBC" "cher.example/a.html\"></a>"
-                   "<a href=\"http://xn--bcher-kva.example/b.html\"></a>"
-                   "<a href=\"http://B%C3%BC" "cher.example/a.html#x\"></a><a href=\"c.html\"></a>",
-                   ""});
+    site.Add("/",
+             {200, "text/html; charset=utf-8",
+              "<a href=\"http://b\xC3\xBC"
+              "cher.example/a.html\"></a>"
+              "<a href=\"http://xn--bcher-kva.example/b.html\"></a>"
+              "<a href=\"http://B%C3%BC"
+              "cher.example/a.html#x\"></a><a href=\"c.html\"></a>",
+              ""});
     site.Add("/a.html", {200, "text/html", "<p id=\"x\"></p>", ""});
     site.Add("/b.html", {200, "text/html", "", ""});
     site.Add("/c.html", {200, "text/html", "", ""});
@@ -233,8 +239,8 @@ TEST(Crawl, OneThreadFetchesInAscendingUriOrder)
     CrawlController crawl(SettingsFor(site, 1), nullptr);
     CrawlToEnd(crawl);
     // /0 is found on /a and sorts before /b, so it is fetched next.
-    EXPECT_EQ(site.Requests(), (std::vector<std::string>{"HEAD /", "GET /", "HEAD /a", "GET /a", "HEAD /0", "HEAD /b",
-                                                         "HEAD /c"}));
+    EXPECT_EQ(site.Requests(),
+              (std::vector<std::string>{"HEAD /", "GET /", "HEAD /a", "GET /a", "HEAD /0", "HEAD /b", "HEAD /c"}));
 }
 
 TEST(Crawl, DepthZeroFetchesOnlyTheStartPage)

@@ -261,7 +261,10 @@ TEST(CrawlManners, TheRobotsTxtAnswerDecidesForTheWholeHost)
             }
             Html(response, "<html></html>");
         });
-        Crawl crawl(site.Url16("/"), [&](WebsiteSettings& s) { s.ROBOTS = true; s.USERAGENT = c.userAgent; });
+        Crawl crawl(site.Url16("/"), [&](WebsiteSettings& s) {
+            s.ROBOTS = true;
+            s.USERAGENT = c.userAgent;
+        });
         EXPECT_EQ(log.Count(site.Entry("HEAD", "/")), c.startFetched ? 1u : 0u);
         EXPECT_EQ(crawl.At(site.Url16("/")).statusCode, c.startFetched ? 200 : 0);
     }
@@ -276,14 +279,14 @@ TEST(CrawlManners, RobotRefusalsOfExternalHostsAreUnverifiedAndCanBeRechecked)
         ScriptedHost picky(log, [](const httplib::Request& request, httplib::Response& response, int) {
             Html(response, "x", request.method == "HEAD" ? 403 : 200);
         });
-        ScriptedHost social(log, [](const httplib::Request&, httplib::Response& response, int) {
-            Html(response, "x", 999);
-        });
+        ScriptedHost social(
+            log, [](const httplib::Request&, httplib::Response& response, int) { Html(response, "x", 999); });
         ScriptedHost walled(log, [](const httplib::Request&, httplib::Response& response, int) {
             response.set_header("cf-mitigated", "challenge");
             Html(response, "x", 403);
         });
-        ScriptedHost gone(log, [](const httplib::Request&, httplib::Response& response, int) { Html(response, "x", 404); });
+        ScriptedHost gone(log,
+                          [](const httplib::Request&, httplib::Response& response, int) { Html(response, "x", 404); });
         ScriptedHost site(log, [&](const httplib::Request&, httplib::Response& response, int) {
             Html(response, LinksTo({picky.Url("/p"), social.Url("/s"), walled.Url("/w"), gone.Url("/g")}));
         });

@@ -34,7 +34,7 @@ public:
         ++compared_;
         if ((snapshot.statistics != counted || snapshot.progress != progress) && firstMismatch_.empty())
             firstMismatch_ = "snapshot " + std::to_string(compared_) + ": kept " + Text(snapshot.statistics) +
-                             ", counted " + Text(counted);
+                ", counted " + Text(counted);
     }
 
     int Compared()
@@ -88,18 +88,28 @@ struct RandomSite {
             switch (pick(8)) {
             case 0: site.Add(path, {500, "text/html", "error", ""}); break;
             case 1: site.Add(path, {301, "text/html", "", "/p" + std::to_string(pick(pages))}); break;
-            case 2: site.Add(path, {200, "text/css", "a { background: url(p" + std::to_string(pick(pages)) + ") }", ""}); break;
-            case 3: site.Add(path, {200, "text/plain", std::string(static_cast<std::size_t>(pick(500)), 'x'), ""}); break;
+            case 2:
+                site.Add(path, {200, "text/css", "a { background: url(p" + std::to_string(pick(pages)) + ") }", ""});
+                break;
+            case 3:
+                site.Add(path, {200, "text/plain", std::string(static_cast<std::size_t>(pick(500)), 'x'), ""});
+                break;
             case 4: site.Add(path, {200, "text/plain", "", "", std::chrono::milliseconds(1500)}); break;
             case 5: break;  // not added: 404
             default: {
                 std::string body;
                 for (int link = pick(8); link > 0; --link) {
                     switch (pick(6)) {
-                    case 0: body += "<a href=\"" + other.Url(pick(2) ? "/ok" : (pick(2) ? "/moved" : "/broken")) + "\">e</a>"; break;
+                    case 0:
+                        body +=
+                            "<a href=\"" + other.Url(pick(2) ? "/ok" : (pick(2) ? "/moved" : "/broken")) + "\">e</a>";
+                        break;
                     case 1: body += "<a href=\"" + refused + "\">r</a>"; break;
                     case 2: body += "<a href=\"mailto:a" + std::to_string(pick(3)) + "@example.com\">m</a>"; break;
-                    case 3: body += "<a href=\"p" + std::to_string(pick(pages)) + "#f" + std::to_string(pick(2)) + "\">f</a>"; break;
+                    case 3:
+                        body +=
+                            "<a href=\"p" + std::to_string(pick(pages)) + "#f" + std::to_string(pick(2)) + "\">f</a>";
+                        break;
                     default: body += "<a href=\"p" + std::to_string(pick(pages)) + "\">p</a>"; break;
                     }
                 }
@@ -109,7 +119,8 @@ struct RandomSite {
         }
         // The start page reaches one of each kind, so that every seed fills the rows.
         site.Add("/slow", {200, "text/plain", "", "", std::chrono::milliseconds(1500)});
-        std::string start = "<a href=\"slow\">s</a><a href=\"" + refused + "\">r</a><a href=\"mailto:b@example.com\">m</a>";
+        std::string start =
+            "<a href=\"slow\">s</a><a href=\"" + refused + "\">r</a><a href=\"mailto:b@example.com\">m</a>";
         for (const char* path : {"/ok", "/moved", "/broken"})
             start += "<a href=\"" + other.Url(path) + "\">e</a>";
         for (int i = 0; i < pages; i += 3)

@@ -54,7 +54,10 @@ Outcome RunPage(std::u16string_view body, Html html, Metadata metadata)
     return outcome;
 }
 
-Outcome FastPage(std::u16string_view body) { return RunPage(body, ExtractHtmlLinks, ExtractMetadata); }
+Outcome FastPage(std::u16string_view body)
+{
+    return RunPage(body, ExtractHtmlLinks, ExtractMetadata);
+}
 Outcome LiteralPage(std::u16string_view body)
 {
     return RunPage(body, literal::ExtractHtmlLinks, literal::ExtractMetadata);
@@ -186,9 +189,11 @@ TEST(HostileMarkup, AgreesWithTheLiteralRules)
     const std::u16string longValue(kMaxRawLinkLength + 1, u'x');
     const std::u16string longestValue(kMaxRawLinkLength, u'y');
     const std::u16string bodies[] = {
-        Repeat(u"<a", 300) + u" href=\"" + longValue + u"\">" + Repeat(u"<a", 300) + u" href=\"" + longestValue + u"\">",
+        Repeat(u"<a", 300) + u" href=\"" + longValue + u"\">" + Repeat(u"<a", 300) + u" href=\"" + longestValue +
+            u"\">",
         Repeat(u"<link", 50) + u" href=" + longValue + u" rel=\"canonical\">" + Repeat(u"<a", 9) + u" href=/x>",
-        Repeat(u"<b", 300) + u" style=\"background:url(" + longestValue + u")\">" + Repeat(u"<i", 9) + u" style=url(a)>",
+        Repeat(u"<b", 300) + u" style=\"background:url(" + longestValue + u")\">" + Repeat(u"<i", 9) +
+            u" style=url(a)>",
         Repeat(u"<imgsrc=", 700) + u"a.php?x>" + Repeat(u"<imgsrc=\r", 600) + u">",
         Repeat(u"<ahref=", 1300) + u">" + Repeat(u"<ahref='", 20) + u"\v\v>",
         Repeat(u"url(", 1200) + u"x)" + Repeat(u"url( \"", 20) + u"y\r)",
@@ -203,7 +208,10 @@ TEST(HostileMarkup, AgreesWithTheLiteralRules)
 
 class HandWrittenPage : public ::testing::TestWithParam<const char16_t*> {};
 
-TEST_P(HandWrittenPage, AgreesWithTheLiteralRules) { ExpectSameResults(GetParam()); }
+TEST_P(HandWrittenPage, AgreesWithTheLiteralRules)
+{
+    ExpectSameResults(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Quirks, HandWrittenPage,
@@ -223,10 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         u"<a href=\"\"><a href><a href=\"  \"><a href=\r/cr\r>",
         u"<a class=\"link\" href=\"\" target=\"_top\"><img src='' alt=x><a href=\"' x\"><a href=\r''y>",
         u"<p style=\"background:url('')\" class=\"c\"><p style=\"x:url( \"\" ) y\"><source src=\"\" type=\"v\">",
-        u"<base href=\"http://other.example/\"><a href=\"x.html\">",
-        u"<a href=\"/no-end\"",
-        u"<head lang=\"en\"><title>T</title></head>",
-        u"<head>\n<title>\n   Hello\n\t  World\n</title>\n</head>",
+        u"<base href=\"http://other.example/\"><a href=\"x.html\">", u"<a href=\"/no-end\"",
+        u"<head lang=\"en\"><title>T</title></head>", u"<head>\n<title>\n   Hello\n\t  World\n</title>\n</head>",
         u"<head><title>1<2 &gt; 0 &amp; a < b</title></head>",
         u"<head><meta name='description' content='Single quoted'><meta name='keywords' content='a, b'></head>",
         u"<head><meta name=\"description\" content=\"Don't miss\"><meta name='robots' content='say \"no\"'></head>",
@@ -262,15 +268,19 @@ const T& Pick(std::mt19937& random, const std::vector<T>& choices)
     return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
 }
 
-bool Chance(std::mt19937& random, double p) { return std::bernoulli_distribution(p)(random); }
+bool Chance(std::mt19937& random, double p)
+{
+    return std::bernoulli_distribution(p)(random);
+}
 
 // Loose pieces the rules react to, for noise between and inside tags.
 std::u16string RandomPiece(std::mt19937& random)
 {
     static const std::vector<std::u16string> pieces = {
-        u"<", u"< ", u">", u"<a", u"<link", u"<meta", u"<img", u"=", u" = ", u"url(", u"URL(", u")", u"\"", u"'",
-        u" ", u"  ", u"     ", u"\n", u"\r\n", u"\r", u"\t", u"\v", u"\u00e9", u"&amp;", u"&lt;", u"&gt;", u";",
-        u" ;", u"; ", u".php?", u"canonical", u"charset=", u"content=", u"</title>", u"<title>", u"x"};
+        u"<",    u"< ",   u">",     u"<a",        u"<link",    u"<meta",    u"<img",     u"=",       u" = ",
+        u"url(", u"URL(", u")",     u"\"",        u"'",        u" ",        u"  ",       u"     ",   u"\n",
+        u"\r\n", u"\r",   u"\t",    u"\v",        u"\u00e9",   u"&amp;",    u"&lt;",     u"&gt;",    u";",
+        u" ;",   u"; ",   u".php?", u"canonical", u"charset=", u"content=", u"</title>", u"<title>", u"x"};
     return Pick(random, pieces);
 }
 
@@ -286,18 +296,38 @@ const std::vector<TagShape>& TagShapes()
         {{u"a", u"A", u"abbr", u"img", u"IMG", u"script", u"iframe", u"embed", u"object", u"source", u"div", u"p",
           u"title", u"/title"},
          {u"href", u"HREF", u"src", u"data", u"style", u"data-src", u"alt", u"title"},
-         {u"/p.html", u"url(/a.png)", u"color:red;background:URL( '/b.png' )", u"a b", u"/count.php?x=1", u"",
-          u"x>y", u"http://h.example/q?a=1&amp;b=2", u"  padded  "}},
+         {u"/p.html", u"url(/a.png)", u"color:red;background:URL( '/b.png' )", u"a b", u"/count.php?x=1", u"", u"x>y",
+          u"http://h.example/q?a=1&amp;b=2", u"  padded  "}},
         {{u"link", u"LINK", u"Link"},
          {u"rel", u"href", u"REL", u"type"},
          {u"canonical", u"Canonical", u"stylesheet", u"/c.html", u"/style.css", u""}},
         {{u"meta", u"META", u"Meta", u"meta charset=", u"meta charset =", u"meta  charset"},
          {u"name", u"content", u"CONTENT", u"charset", u"http-equiv", u"NAME", u"property"},
-         {u"description", u"keywords", u"robots", u"refresh", u"Content-Type", u"content-type", u"utf-8", u"UTF-8",
-          u"text/html; charset=UTF-8", u"text/html ;charset=x ;y", u"text/html;  charset=z", u"TEXT/HTML;CHARSET=Q",
-          u"text/html ; charset= w", u"text/html", u"text/html,charset=v", u"text/xhtml;charset=UTF-8",
-          u"application/xhtml+xml; a=b ;Charset=p", u"x;charset=", u";charset=\"q\"", u"Don't miss", u"say \"hi\"",
-          u"5; URL=/next", u"", u"  padded  ", u"a>b"}},
+         {u"description",
+          u"keywords",
+          u"robots",
+          u"refresh",
+          u"Content-Type",
+          u"content-type",
+          u"utf-8",
+          u"UTF-8",
+          u"text/html; charset=UTF-8",
+          u"text/html ;charset=x ;y",
+          u"text/html;  charset=z",
+          u"TEXT/HTML;CHARSET=Q",
+          u"text/html ; charset= w",
+          u"text/html",
+          u"text/html,charset=v",
+          u"text/xhtml;charset=UTF-8",
+          u"application/xhtml+xml; a=b ;Charset=p",
+          u"x;charset=",
+          u";charset=\"q\"",
+          u"Don't miss",
+          u"say \"hi\"",
+          u"5; URL=/next",
+          u"",
+          u"  padded  ",
+          u"a>b"}},
     };
     return shapes;
 }
@@ -339,8 +369,8 @@ std::u16string RandomTag(std::mt19937& random)
 std::u16string RandomMetaTag(std::mt19937& random)
 {
     static const std::vector<std::pair<std::u16string, std::u16string>> kinds = {
-        {u"name", u"description"}, {u"name", u"keywords"}, {u"NAME", u"Robots"}, {u"http-equiv", u"refresh"},
-        {u"http-equiv", u"content-type"}, {u"name", u"author"}};
+        {u"name", u"description"},   {u"name", u"keywords"},           {u"NAME", u"Robots"},
+        {u"http-equiv", u"refresh"}, {u"http-equiv", u"content-type"}, {u"name", u"author"}};
     const TagShape& meta = TagShapes()[2];
     const auto& [attribute, kind] = Pick(random, kinds);
     std::u16string tag = Chance(random, 0.8) ? u"<meta" : u"<META";

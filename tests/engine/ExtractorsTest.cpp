@@ -23,7 +23,10 @@ struct LinkCase {
     std::u16string canonical;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HtmlLinks : public ::testing::TestWithParam<LinkCase> {};
 
@@ -44,12 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"CanonicalInSingleQuotesIsOnlyALink", u"<link rel='canonical' href='/c'>", {u"/c"}, u""},
         LinkCase{"LaterCanonicalWins",
                  u"<link rel=\"canonical\" href=\"/1\"><link rel=\"Canonical\" href=\"/2\"><link href=\"/3\">",
-                 {u"/1", u"/2", u"/3"}, u"/2"},
-        LinkCase{"PhpImageWithQueryDropped", u"<img src=\"/count.php?id=7\"><img src=\"/count.php\"><img src=/a.PHP?x>",
-                 {u"/count.php"}, u""},
+                 {u"/1", u"/2", u"/3"},
+                 u"/2"},
+        LinkCase{"PhpImageWithQueryDropped",
+                 u"<img src=\"/count.php?id=7\"><img src=\"/count.php\"><img src=/a.PHP?x>",
+                 {u"/count.php"},
+                 u""},
         LinkCase{"UpperCaseUnquotedAnchor", u"<A HREF=/page.html>Page</A>", {u"/page.html"}, u""},
-        LinkCase{"SpacesAndLineBreaksAroundEquals", u"<a href = \"/a\"><a\nhref\n=\n'/b'><a\thref\t=\t/c>",
-                 {u"/a", u"/b", u"/c"}, u""},
+        LinkCase{"SpacesAndLineBreaksAroundEquals",
+                 u"<a href = \"/a\"><a\nhref\n=\n'/b'><a\thref\t=\t/c>",
+                 {u"/a", u"/b", u"/c"},
+                 u""},
         LinkCase{"TagStartIsAPrefix", u"<abbr href=\"/abbr\"><area href=/area><aside>", {u"/abbr", u"/area"}, u""},
         LinkCase{"AttributeIsASubstring", u"<img data-src=\"/lazy.png\" src=\"/real.png\">", {u"/lazy.png"}, u""},
         LinkCase{"ValueEndsAtItsFirstSpace", u"<a href=\"/a b.html\">", {u"/a"}, u""},
@@ -58,26 +66,34 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"FirstUrlAfterStyleEvenInALaterAttribute",
                  u"<div style=\"color:red\" data-bg=\"url(/later.png)\"><p data-x=\"url(/before.png)\" "
                  u"style='background:URL( \"/u.png\" )'>",
-                 {u"/later.png", u"/u.png"}, u""},
+                 {u"/later.png", u"/u.png"},
+                 u""},
         LinkCase{"ScansInTheirOrderNotInTextOrder",
                  u"<source src=/9><object data=/8><embed data=/7><p style=\"x:url(/6)\"><iframe src=/5><img src=/4>"
                  u"<a href=/3><script src=/2></script><link href=/1>",
-                 {u"/1", u"/2", u"/3", u"/4", u"/5", u"/6", u"/7", u"/8", u"/9"}, u""},
+                 {u"/1", u"/2", u"/3", u"/4", u"/5", u"/6", u"/7", u"/8", u"/9"},
+                 u""},
         LinkCase{"CommentsAndScriptTextAreSearched",
-                 u"<!-- <a href=\"/old\"> --><script>s = '<img src=/js.png>';</script>", {u"/old", u"/js.png"}, u""},
-        LinkCase{"TagsWithoutTheirOwnEndShareTheNext", u"<a href=\"/open\" <a href=\"/shared\">",
-                 {u"/open", u"/shared"}, u""},
+                 u"<!-- <a href=\"/old\"> --><script>s = '<img src=/js.png>';</script>",
+                 {u"/old", u"/js.png"},
+                 u""},
+        LinkCase{"TagsWithoutTheirOwnEndShareTheNext",
+                 u"<a href=\"/open\" <a href=\"/shared\">",
+                 {u"/open", u"/shared"},
+                 u""},
         LinkCase{"OccurrenceWithoutEndYieldsNothing", u"<a href=\"/x\"> <a href=\"/no-end\"", {u"/x"}, u""},
         LinkCase{"EmptyValuesAreHandedOn", u"<a href=\"\"><a name=x>", {u""}, u""},
         LinkCase{"EmptyQuotedValueIsNotTheNextAttribute",
                  u"<link href='' rel=\"canonical\"><a class=\"link\" href=\"\" target=\"_top\"><img src = '' alt=x>"
                  u"<p style=\"background:url('')\" class=\"c\"><source src=\"\" type=\"video/mp4\">",
-                 {u"", u"", u"", u"", u""}, u""},
+                 {u"", u"", u"", u"", u""},
+                 u""},
         LinkCase{"OtherValuesKeepTheirFirstWord",
                  u"<a href=\" \" title=\"t\"><a href=\"' x\"><a href= target=x><p style=\"x:url() y\">",
-                 {u"title=", u"x", u"target=x", u"y"}, u""},
-        LinkCase{"BaseElementAddsNothing", u"<base href=\"http://other.example/\"><a href=\"x.html\">", {u"x.html"},
-                 u""}));
+                 {u"title=", u"x", u"target=x", u"y"},
+                 u""},
+        LinkCase{
+            "BaseElementAddsNothing", u"<base href=\"http://other.example/\"><a href=\"x.html\">", {u"x.html"}, u""}));
 
 struct MetadataCase {
     const char* name;
@@ -86,7 +102,10 @@ struct MetadataCase {
     Values headLinks;
 };
 
-void PrintTo(const MetadataCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MetadataCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Metadata : public ::testing::TestWithParam<MetadataCase> {};
 
@@ -116,21 +135,35 @@ PageMetadata Fields(std::initializer_list<std::pair<Field, std::u16string>> fiel
     return metadata;
 }
 
-PageMetadata Title(std::u16string title) { return Fields({{&PageMetadata::title, std::move(title)}}); }
-PageMetadata Charset(std::u16string charset) { return Fields({{&PageMetadata::charset, std::move(charset)}}); }
-PageMetadata Description(std::u16string text) { return Fields({{&PageMetadata::description, std::move(text)}}); }
+PageMetadata Title(std::u16string title)
+{
+    return Fields({{&PageMetadata::title, std::move(title)}});
+}
+PageMetadata Charset(std::u16string charset)
+{
+    return Fields({{&PageMetadata::charset, std::move(charset)}});
+}
+PageMetadata Description(std::u16string text)
+{
+    return Fields({{&PageMetadata::description, std::move(text)}});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Metadata,
     ::testing::Values(
         MetadataCase{"HeadWithAttributeGivesNothing",
-                     u"<head lang=\"en\"><title>T</title><meta name=\"description\" content=\"D\"></head>", {}, {}},
+                     u"<head lang=\"en\"><title>T</title><meta name=\"description\" content=\"D\"></head>",
+                     {},
+                     {}},
         MetadataCase{"NoHeadEndGivesNothing", u"<head><title>T</title>", {}, {}},
-        MetadataCase{"MultiLineTitleOnOneLine", u"<HEAD>\r\n<title>\n   Hello\n\t  World\n</TITLE></head>",
-                     Title(u"Hello World"), {}},
+        MetadataCase{"MultiLineTitleOnOneLine",
+                     u"<HEAD>\r\n<title>\n   Hello\n\t  World\n</TITLE></head>",
+                     Title(u"Hello World"),
+                     {}},
         MetadataCase{"TitleCharacterReferencesDecoded",
                      u"<head><title>Tom &amp; Jerry &#8211; 1<2 &gt; 0 &copy &#10;x&#9;</title></head>",
-                     Title(u"Tom & Jerry \u2013 1<2 > 0 \u00a9  x"), {}},
+                     Title(u"Tom & Jerry \u2013 1<2 > 0 \u00a9  x"),
+                     {}},
         MetadataCase{"DescriptionAndKeywordsDecodedAsAttributes",
                      u"<head><meta name=\"description\" content=\"Caf&eacute; &amp; more&#10;?a=1&copy=2\">"
                      u"<meta name=\"keywords\" content=\"&lt;b&gt;, &quot;q&quot;\">"
@@ -139,65 +172,85 @@ INSTANTIATE_TEST_SUITE_P(
                      Fields({{&PageMetadata::description, u"Caf\u00e9 & more ?a=1&copy=2"},
                              {&PageMetadata::keywords, u"<b>, \"q\""},
                              {&PageMetadata::robots, u"no&amp;index"},
-                             {&PageMetadata::metaRefresh, u"0; url=/a?b=1&amp;c=2"}}), {}},
+                             {&PageMetadata::metaRefresh, u"0; url=/a?b=1&amp;c=2"}}),
+                     {}},
         MetadataCase{"SingleQuotedMetas",
                      u"<head><meta name='description' content='Single quoted'><meta name='keywords' content='a, b'>"
                      u"<meta name='robots' content='noindex'></head>",
                      Fields({{&PageMetadata::description, u"Single quoted"},
                              {&PageMetadata::keywords, u"a, b"},
-                             {&PageMetadata::robots, u"noindex"}}), {}},
+                             {&PageMetadata::robots, u"noindex"}}),
+                     {}},
         MetadataCase{"ApostropheInDoubleQuotedContent",
                      u"<head><meta name=\"description\" content=\"Don't miss it\"></head>",
-                     Description(u"Don't miss it"), {}},
+                     Description(u"Don't miss it"),
+                     {}},
         MetadataCase{"DoubleQuoteInSingleQuotedContent",
-                     u"<head><meta name='description' content='Say \"hi\" '></head>", Description(u"Say \"hi\""), {}},
-        MetadataCase{"ContentWithoutClosingQuote", u"<head><meta name=\"description\" content=\"open></head>",
-                     Description(u""), {}},
+                     u"<head><meta name='description' content='Say \"hi\" '></head>",
+                     Description(u"Say \"hi\""),
+                     {}},
+        MetadataCase{"ContentWithoutClosingQuote",
+                     u"<head><meta name=\"description\" content=\"open></head>",
+                     Description(u""),
+                     {}},
         MetadataCase{"UnquotedCharsetIgnored", u"<head><meta charset=utf-8></head>", {}, {}},
         MetadataCase{"ShortCharsetLowerCased", u"<head><meta charset=\"UTF-8\"></head>", Charset(u"utf-8"), {}},
         MetadataCase{"LongCharsetAfterSemicolonAndSpace",
                      u"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"></head>",
-                     Charset(u"iso-8859-1"), {}},
+                     Charset(u"iso-8859-1"),
+                     {}},
         MetadataCase{"XhtmlContentTypeCharset",
                      u"<head><meta http-equiv=\"Content-Type\" content=\"text/xhtml;charset=UTF-8\"/></head>",
-                     Charset(u"utf-8"), {}},
-        MetadataCase{"CharsetParameterOfAnyMediaTypeInAnyPlace",
-                     u"<head><meta http-equiv='content-type' content='application/xhtml+xml; q=1 ; Charset = \"KOI8-R\"'>"
-                     u"</head>",
-                     Charset(u"koi8-r"), {}},
+                     Charset(u"utf-8"),
+                     {}},
+        MetadataCase{
+            "CharsetParameterOfAnyMediaTypeInAnyPlace",
+            u"<head><meta http-equiv='content-type' content='application/xhtml+xml; q=1 ; Charset = \"KOI8-R\"'>"
+            u"</head>",
+            Charset(u"koi8-r"),
+            {}},
         MetadataCase{"TextHtmlFirstParameterFormKeepsItsValue",
                      u"<head><meta http-equiv=\"content-type\" content=\"text/xhtml;charset=x\" "
                      u"content=\"text/html;charset=utf-8;q\"></head>",
-                     Charset(u"utf-8;q"), {}},
+                     Charset(u"utf-8;q"),
+                     {}},
         MetadataCase{"NoCharsetParameterNoCharset",
                      u"<head><meta http-equiv=\"content-type\" content=\"text/xhtml\" data-x=\";charset=x\">"
                      u"<meta http-equiv=\"content-type\" content=\"text/plain, charset=y\"></head>",
-                     {}, {}},
-        MetadataCase{"EmptyShortCharsetIsNotTheNextAttribute", u"<head><meta charset=\"\" name=\"viewport\"></head>",
-                     {}, {}},
+                     {},
+                     {}},
+        MetadataCase{
+            "EmptyShortCharsetIsNotTheNextAttribute", u"<head><meta charset=\"\" name=\"viewport\"></head>", {}, {}},
         MetadataCase{"LongCharsetNeverOverwrites",
                      u"<head><meta charset=\"a\"><meta http-equiv=\"content-type\" content=\"text/html;charset=b\">"
                      u"</head>",
-                     Charset(u"a"), {}},
+                     Charset(u"a"),
+                     {}},
         MetadataCase{"ShortCharsetOverwrites",
                      u"<head><meta http-equiv=\"content-type\" content=\"text/html;charset=b\"><meta charset=\"c\">"
                      u"</head>",
-                     Charset(u"c"), {}},
-        MetadataCase{"ContentBeforeName", u"<head><meta content=\"D\" name=\"description\"></head>",
-                     Description(u"D"), {}},
+                     Charset(u"c"),
+                     {}},
+        MetadataCase{
+            "ContentBeforeName", u"<head><meta content=\"D\" name=\"description\"></head>", Description(u"D"), {}},
         MetadataCase{"LaterMetaWinsEvenWhenEmpty",
                      u"<head><meta name=\"description\" content=\"first\"><meta name=\"description\" content=\"\">"
                      u"</head>",
-                     Description(u""), {}},
-        MetadataCase{"RefreshKeptWhole", u"<head><meta http-equiv=\"refresh\" content=\"5; URL=/next.html\"></head>",
-                     Fields({{&PageMetadata::metaRefresh, u"5; URL=/next.html"}}), {}},
+                     Description(u""),
+                     {}},
+        MetadataCase{"RefreshKeptWhole",
+                     u"<head><meta http-equiv=\"refresh\" content=\"5; URL=/next.html\"></head>",
+                     Fields({{&PageMetadata::metaRefresh, u"5; URL=/next.html"}}),
+                     {}},
         MetadataCase{"BodyMetadataIgnored",
                      u"<head><title>T</title></head><body><meta name=\"description\" content=\"x\"><title>B</title>",
-                     Title(u"T"), {}},
+                     Title(u"T"),
+                     {}},
         MetadataCase{"HeadStyleReferences",
                      u"<head><style>a{background:url(\"/a.png\")} b{background:URL( '/b c.png' )}</style></head>"
                      u"<body style=\"background:url(/body.png)\">",
-                     {}, {u"/a.png", u"/b"}}));
+                     {},
+                     {u"/a.png", u"/b"}}));
 
 struct CssCase {
     const char* name;
@@ -205,7 +258,10 @@ struct CssCase {
     Values values;
 };
 
-void PrintTo(const CssCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CssCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CssLinks : public ::testing::TestWithParam<CssCase> {};
 
@@ -217,17 +273,19 @@ TEST_P(CssLinks, HandsOnEveryUrlTarget)
     EXPECT_EQ(sink.values, c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CssLinks,
-    ::testing::Values(
-        CssCase{"AnyQuotes", u"a{x:url(\"/i.png\")} b{x:url('/i.png')} c{x:url(/i.png)}",
-                {u"/i.png", u"/i.png", u"/i.png"}},
-        CssCase{"UpperCase", u"a{x:URL(../img/a.png)}", {u"../img/a.png"}},
-        CssCase{"SpaceInside", u"a{x:url( /a b.png )}", {u"/a"}},
-        CssCase{"EmptyQuotedTargets", u"a{x:url(\"\")} b{x:url( '' )}", {u"", u""}},
-        CssCase{"DataTargetsAreHandedOn", u"a{x:url(data:image/png;base64,AA==)}", {u"data:image/png;base64,AA=="}},
-        CssCase{"PlainImportAndCommentsAndUnclosed",
-                u"@import \"plain.css\";\n/* url(/old.png) */\r\na{x:url(/open.png}", {u"/old.png"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CssLinks,
+                         ::testing::Values(CssCase{"AnyQuotes",
+                                                   u"a{x:url(\"/i.png\")} b{x:url('/i.png')} c{x:url(/i.png)}",
+                                                   {u"/i.png", u"/i.png", u"/i.png"}},
+                                           CssCase{"UpperCase", u"a{x:URL(../img/a.png)}", {u"../img/a.png"}},
+                                           CssCase{"SpaceInside", u"a{x:url( /a b.png )}", {u"/a"}},
+                                           CssCase{"EmptyQuotedTargets", u"a{x:url(\"\")} b{x:url( '' )}", {u"", u""}},
+                                           CssCase{"DataTargetsAreHandedOn",
+                                                   u"a{x:url(data:image/png;base64,AA==)}",
+                                                   {u"data:image/png;base64,AA=="}},
+                                           CssCase{"PlainImportAndCommentsAndUnclosed",
+                                                   u"@import \"plain.css\";\n/* url(/old.png) */\r\na{x:url(/open.png}",
+                                                   {u"/old.png"}}));
 
 TEST(Extractors, SetAbortYieldsNothing)
 {

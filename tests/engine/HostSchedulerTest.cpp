@@ -53,8 +53,9 @@ TEST_F(HostSchedulerTest, WithoutLimitsRecordsComeInAscendingUriOrderAcrossHosts
     std::vector<std::u16string> order;
     while (const PageRecord* record = Take(scheduler, t0_))
         order.push_back(record->uri);
-    EXPECT_EQ(order, (std::vector<std::u16string>{u"http://a.test/1", u"http://a.test/3", u"http://b.test/1",
-                                                  u"http://b.test/2"}));
+    EXPECT_EQ(
+        order,
+        (std::vector<std::u16string>{u"http://a.test/1", u"http://a.test/3", u"http://b.test/1", u"http://b.test/2"}));
     EXPECT_TRUE(scheduler.Empty());
     EXPECT_FALSE(scheduler.NextWake());
 }

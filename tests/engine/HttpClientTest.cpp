@@ -267,8 +267,8 @@ TEST_F(HttpClientTest, GzipBodyIsDecompressedAndDeclaredLengthKept)
     std::string text;
     for (int i = 0; i < 5000; ++i)
         text += "line " + std::to_string(i) +
-                " gr\xC3\xBC\xC3\x9F"
-                "e\n";
+            " gr\xC3\xBC\xC3\x9F"
+            "e\n";
     const std::string compressed = GzipOf(text);
     ASSERT_LT(compressed.size(), text.size() / 4);
     Recorded<std::string> acceptEncoding;
@@ -377,8 +377,7 @@ TEST_F(HttpClientTest, EndlessBodyStopsAtTheLimit)
     server.http.Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
         response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
             const std::string chunk(64 * 1024, 'a');
-            while (!stopping && sink.write(chunk.data(), chunk.size())) {
-            }
+            while (!stopping && sink.write(chunk.data(), chunk.size())) {}
             return false;
         });
     });
@@ -472,7 +471,10 @@ struct RawCase {
     std::u16string body;
 };
 
-void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RawResponseTest : public testing::TestWithParam<RawCase> {};
 
@@ -526,7 +528,10 @@ struct HostileCase {
     FetchFailure failure;
 };
 
-void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::string kHeadersOfLongBody = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000\r\n\r\n";
 
@@ -548,43 +553,39 @@ TEST_P(HostileServerTest, GivesNoResponseInBoundedTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, HostileServerTest,
-    testing::Values(HostileCase{"SilentAfterTheRequest",
-                                [](int, const std::atomic<bool>& stopping) { WaitUntilStopping(stopping); }, true,
-                                FetchFailure::ReadTimeOut},
-                    HostileCase{"MegabyteHeader",
-                                Reply("HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'a') + "\r\n\r\n"), true,
-                                FetchFailure::HeadersTooLarge},
-                    HostileCase{"EndlessHeaderLines",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    if (!SendAll(socket, "HTTP/1.1 200 OK\r\n", stopping))
-                                        return;
-                                    for (int i = 0;
-                                         SendAll(socket, "X-Filler-" + std::to_string(i) + ": x\r\n", stopping); ++i) {
-                                    }
-                                },
-                                true, FetchFailure::HeadersTooLarge},
-                    HostileCase{"EndlessContinueBlocks",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    while (SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n", stopping)) {
-                                    }
-                                },
-                                false, FetchFailure::HeadersTooLarge},
-                    HostileCase{"NotHttp", Reply("garbage\r\n\r\n"), false, FetchFailure::NotHttp},
-                    HostileCase{"ResetMidBody", Reply(kHeadersOfLongBody + "only ten b"), false,
-                                FetchFailure::ConnectionBroken},
-                    HostileCase{"StalledMidBody",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    SendAll(socket, kHeadersOfLongBody + "only ten b", stopping);
-                                    WaitUntilStopping(stopping);
-                                },
-                                false, FetchFailure::ReadTimeOut},
-                    HostileCase{"DripSlowerThanTheTimeOut",
-                                [](int socket, const std::atomic<bool>& stopping) {
-                                    SendAll(socket, kHeadersOfLongBody, stopping);
-                                    while (SendAll(socket, "x", stopping))
-                                        SleepUnlessStopping(stopping, 2500ms);
-                                },
-                                false, FetchFailure::ReadTimeOut}),
+    testing::Values(
+        HostileCase{"SilentAfterTheRequest",
+                    [](int, const std::atomic<bool>& stopping) { WaitUntilStopping(stopping); }, true,
+                    FetchFailure::ReadTimeOut},
+        HostileCase{"MegabyteHeader", Reply("HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'a') + "\r\n\r\n"),
+                    true, FetchFailure::HeadersTooLarge},
+        HostileCase{"EndlessHeaderLines",
+                    [](int socket, const std::atomic<bool>& stopping) {
+                        if (!SendAll(socket, "HTTP/1.1 200 OK\r\n", stopping))
+                            return;
+                        for (int i = 0; SendAll(socket, "X-Filler-" + std::to_string(i) + ": x\r\n", stopping); ++i) {}
+                    },
+                    true, FetchFailure::HeadersTooLarge},
+        HostileCase{"EndlessContinueBlocks",
+                    [](int socket, const std::atomic<bool>& stopping) {
+                        while (SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n", stopping)) {}
+                    },
+                    false, FetchFailure::HeadersTooLarge},
+        HostileCase{"NotHttp", Reply("garbage\r\n\r\n"), false, FetchFailure::NotHttp},
+        HostileCase{"ResetMidBody", Reply(kHeadersOfLongBody + "only ten b"), false, FetchFailure::ConnectionBroken},
+        HostileCase{"StalledMidBody",
+                    [](int socket, const std::atomic<bool>& stopping) {
+                        SendAll(socket, kHeadersOfLongBody + "only ten b", stopping);
+                        WaitUntilStopping(stopping);
+                    },
+                    false, FetchFailure::ReadTimeOut},
+        HostileCase{"DripSlowerThanTheTimeOut",
+                    [](int socket, const std::atomic<bool>& stopping) {
+                        SendAll(socket, kHeadersOfLongBody, stopping);
+                        while (SendAll(socket, "x", stopping))
+                            SleepUnlessStopping(stopping, 2500ms);
+                    },
+                    false, FetchFailure::ReadTimeOut}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST(HttpClientReadTimeOutTest, SlowButSteadyBodyIsReadInFull)
@@ -615,7 +616,10 @@ struct RateCase {
     bool readInFull;
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SlowAnswerTest : public testing::TestWithParam<RateCase> {};
 
@@ -623,8 +627,9 @@ TEST_P(SlowAnswerTest, OnlyAnAnswerBelowTheRateIsCut)
 {
     constexpr int kPieces = 40;  // 4 s, twice the window
     const std::size_t piece = GetParam().pieceBytes;
-    const std::string headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(piece * kPieces) + "\r\n\r\n";
+    const std::string headers =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(piece * kPieces) +
+        "\r\n\r\n";
     RawServer raw([&](int socket, const std::atomic<bool>& stopping) {
         if (!SendAll(socket, headers, stopping))
             return;

@@ -53,10 +53,10 @@ protected:
 TEST_F(LinkIntegration, NewTargetsBecomeRecordsOfTheRightKind)
 {
     std::size_t created = 0;
-    IntegrateLinks(table,
-                   {u"http://site/a.html#part", u"http://other/x", u"mailto:me@site", u"javascript:void(0)",
-                    u"http://site/q?"},
-                   Page(u"http://site/"), 1, settings, [&](PageRecord&) { ++created; });
+    IntegrateLinks(
+        table,
+        {u"http://site/a.html#part", u"http://other/x", u"mailto:me@site", u"javascript:void(0)", u"http://site/q?"},
+        Page(u"http://site/"), 1, settings, [&](PageRecord&) { ++created; });
     EXPECT_EQ(created, 4u);
     EXPECT_EQ(table.size(), 5u);
 
@@ -89,14 +89,15 @@ TEST_F(LinkIntegration, LinksOutAreTheRecordsTheyNameInOrderOrTheirTextWhereNone
     OutLinks links;
     IntegrateLinks(table, {u"http://site/a#x", u"javascript:void(0)", u"http://site/", u"http://site/a"},
                    Page(u"http://site/"), 1, settings, {}, &links);
-    EXPECT_EQ(Entries(links), (std::vector<std::u16string>{u"record http://site/a", u"text javascript:void(0)",
-                                                           u"record http://site/", u"record http://site/a"}));
+    EXPECT_EQ(Entries(links),
+              (std::vector<std::u16string>{u"record http://site/a", u"text javascript:void(0)", u"record http://site/",
+                                           u"record http://site/a"}));
 
     // Below the depth limit nothing is merged, and every link stays text for the analysis to look up.
     settings.MAXDEPTH = 1;
     OutLinks refused;
-    EXPECT_FALSE(IntegrateLinks(table, {u"http://site/a", u"http://site/new"}, At(u"http://site/a"), 2, settings, {},
-                                &refused));
+    EXPECT_FALSE(
+        IntegrateLinks(table, {u"http://site/a", u"http://site/new"}, At(u"http://site/a"), 2, settings, {}, &refused));
     EXPECT_EQ(Entries(refused), (std::vector<std::u16string>{u"text http://site/a", u"text http://site/new"}));
     EXPECT_EQ(table.Find(u"http://site/new"), nullptr);
 }
@@ -180,7 +181,7 @@ TEST(LinkIntegrationOfLongLists, OneMergePerPageEqualsOneMergePerLink)
         std::vector<std::u16string> described = created;
         for (const PageRecord& record : *table) {
             std::u16string text = record.uri + u" " + ToText(record.depth) + (record.external ? u" e" : u" i") +
-                                  (record.checked ? u" c" : u" -");
+                (record.checked ? u" c" : u" -");
             for (const PageRecord* referrer : record.referrers)
                 text += u" <" + referrer->uri;
             for (const std::u16string& anchor : record.anchors)

@@ -40,7 +40,10 @@ std::u16string CutValue(std::u16string_view rest, std::u16string_view extraSepar
     return TrimRight(value);
 }
 
-bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+bool IsQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 // An attribute value or url() target. Cut as a word, an empty quoted value would become the attribute
 // written after it (href="" target="_top" gave "target="), so "" and '' give the empty value; every
@@ -53,7 +56,10 @@ std::u16string TakeValue(std::u16string_view rest, std::u16string_view extraSepa
     return CutValue(rest, extraSeparators);
 }
 
-bool Contains(std::u16string_view text, std::u16string_view needle) { return FindNoCase(text, needle) != npos; }
+bool Contains(std::u16string_view text, std::u16string_view needle)
+{
+    return FindNoCase(text, needle) != npos;
+}
 
 struct Scan {
     std::u16string_view tagStart;
@@ -151,8 +157,8 @@ std::u16string DeclaredCharset(std::u16string_view tag)
 // that they stood for made spaces.
 std::u16string Readable(std::u16string_view written, ReferenceContext context)
 {
-    return Trim(ReplaceInOrder(DecodeCharacterReferences(written, context),
-                               {{u"\r", u" "}, {u"\n", u" "}, {u"\t", u" "}}));
+    return Trim(
+        ReplaceInOrder(DecodeCharacterReferences(written, context), {{u"\r", u" "}, {u"\n", u" "}, {u"\t", u" "}}));
 }
 
 void ReadMetaTag(std::u16string_view tag, std::u16string_view original, PageMetadata& metadata)
@@ -179,34 +185,39 @@ void ReadMetaTag(std::u16string_view tag, std::u16string_view original, PageMeta
 
 std::u16string PrepareHtml(std::u16string_view body)
 {
-    return ReplaceInOrder(body, {{u"\r\n", u" "},
-                                 {u"\n", u" "},
-                                 {u"\t", u" "},
-                                 {u" =", u"="},
-                                 {u"= ", u"="},
-                                 {u"     ", u" "},
-                                 {u"    ", u" "},
-                                 {u"   ", u" "},
-                                 {u"  ", u" "},
-                                 {u"  ", u" "},
-                                 {u"  ", u" "},
-                                 {u" =", u"="},
-                                 {u"= ", u"="}});
+    return ReplaceInOrder(body,
+                          {{u"\r\n", u" "},
+                           {u"\n", u" "},
+                           {u"\t", u" "},
+                           {u" =", u"="},
+                           {u"= ", u"="},
+                           {u"     ", u" "},
+                           {u"    ", u" "},
+                           {u"   ", u" "},
+                           {u"  ", u" "},
+                           {u"  ", u" "},
+                           {u"  ", u" "},
+                           {u" =", u"="},
+                           {u"= ", u"="}});
 }
 
-std::u16string PrepareHead(std::u16string_view head) { return ReplaceAll(PrepareHtml(head), u"< ", u"<"); }
+std::u16string PrepareHead(std::u16string_view head)
+{
+    return ReplaceAll(PrepareHtml(head), u"< ", u"<");
+}
 
 std::u16string PrepareCss(std::u16string_view body)
 {
-    return ReplaceInOrder(body, {{u"\r\n", u" "},
-                                 {u"\n", u" "},
-                                 {u"\t", u" "},
-                                 {u"     ", u" "},
-                                 {u"    ", u" "},
-                                 {u"   ", u" "},
-                                 {u"  ", u" "},
-                                 {u"  ", u" "},
-                                 {u"  ", u" "}});
+    return ReplaceInOrder(body,
+                          {{u"\r\n", u" "},
+                           {u"\n", u" "},
+                           {u"\t", u" "},
+                           {u"     ", u" "},
+                           {u"    ", u" "},
+                           {u"   ", u" "},
+                           {u"  ", u" "},
+                           {u"  ", u" "},
+                           {u"  ", u" "}});
 }
 
 void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,

@@ -12,36 +12,41 @@ struct AllowCase {
 };
 
 // The example file of RFC 9309 section 5.1.
-constexpr std::string_view kRfcExample =
-    "User-Agent: *\n"
-    "Disallow: *.gif$\n"
-    "Disallow: /example/\n"
-    "Allow: /publications/\n"
-    "\n"
-    "User-Agent: foobot\n"
-    "Disallow:/\n"
-    "Allow:/example/page.html\n"
-    "Allow:/example/allowed.gif\n"
-    "\n"
-    "User-Agent: barbot\n"
-    "User-Agent: bazbot\n"
-    "Disallow: /example/page.html\n"
-    "\n"
-    "User-Agent: quxbot\n"
-    "\n"
-    "EOF\n";
+constexpr std::string_view kRfcExample = "User-Agent: *\n"
+                                         "Disallow: *.gif$\n"
+                                         "Disallow: /example/\n"
+                                         "Allow: /publications/\n"
+                                         "\n"
+                                         "User-Agent: foobot\n"
+                                         "Disallow:/\n"
+                                         "Allow:/example/page.html\n"
+                                         "Allow:/example/allowed.gif\n"
+                                         "\n"
+                                         "User-Agent: barbot\n"
+                                         "User-Agent: bazbot\n"
+                                         "Disallow: /example/page.html\n"
+                                         "\n"
+                                         "User-Agent: quxbot\n"
+                                         "\n"
+                                         "EOF\n";
 
 TEST(RobotsTxt, TheRfcExampleFile)
 {
     const AllowCase cases[] = {
-        {"foobot", "/example/page.html", true},   {"foobot", "/example/allowed.gif", true},
-        {"foobot", "/example/other.html", false}, {"foobot", "/", false},
-        {"FooBot", "/x", false},                  // product tokens match without regard to case
-        {"barbot", "/example/page.html", false},  {"barbot", "/example/other.html", true},
-        {"bazbot", "/example/page.html", false},  {"quxbot", "/example/page.html", true},
-        {"quxbot", "/anything.gif", true},        // its group is empty: everything allowed
-        {"otherbot", "/example/page.html", false}, {"otherbot", "/publications/a.html", true},
-        {"otherbot", "/pictures/a.gif", false},    {"otherbot", "/pictures/a.gif?x", true},
+        {"foobot", "/example/page.html", true},
+        {"foobot", "/example/allowed.gif", true},
+        {"foobot", "/example/other.html", false},
+        {"foobot", "/", false},
+        {"FooBot", "/x", false},  // product tokens match without regard to case
+        {"barbot", "/example/page.html", false},
+        {"barbot", "/example/other.html", true},
+        {"bazbot", "/example/page.html", false},
+        {"quxbot", "/example/page.html", true},
+        {"quxbot", "/anything.gif", true},  // its group is empty: everything allowed
+        {"otherbot", "/example/page.html", false},
+        {"otherbot", "/publications/a.html", true},
+        {"otherbot", "/pictures/a.gif", false},
+        {"otherbot", "/pictures/a.gif?x", true},
         {"otherbot", "/", true},
     };
     for (const AllowCase& c : cases) {

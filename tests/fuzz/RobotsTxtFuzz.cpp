@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last line is the path to match, the rest the file.
     const std::size_t lineStart = input.rfind('\n');
     const std::string_view file = lineStart == std::string_view::npos ? input : input.substr(0, lineStart);
-    const std::string_view path = lineStart == std::string_view::npos ? std::string_view("/") : input.substr(lineStart + 1);
+    const std::string_view path =
+        lineStart == std::string_view::npos ? std::string_view("/") : input.substr(lineStart + 1);
     const std::string normalised = corvane::NormalisePercentEncoding(path);
     Require(corvane::NormalisePercentEncoding(normalised) == normalised);
     for (const std::string_view token : {"VardelCorvane", "Googlebot", ""}) {

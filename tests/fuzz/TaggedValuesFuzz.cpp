@@ -23,8 +23,8 @@ void Require(bool condition)
 }
 
 const std::vector<LineTag> kTags = {
-    {u"ID", false},  {u"ISE", false}, {u"URI", true}, {u"SIZ", false}, {u"LIN", true},
-    {u"ANC", true},  {u"TIT", true},  {u"NUM", false}, {u"id", true},  {u"A", true},
+    {u"ID", false}, {u"ISE", false}, {u"URI", true},  {u"SIZ", false}, {u"LIN", true},
+    {u"ANC", true}, {u"TIT", true},  {u"NUM", false}, {u"id", true},   {u"A", true},
 };
 
 std::u16string_view ExactValue(std::u16string_view text, std::u16string_view tag)
@@ -35,7 +35,8 @@ std::u16string_view ExactValue(std::u16string_view text, std::u16string_view tag
     if (start == std::u16string_view::npos)
         return {};
     const std::size_t end = text.find(close, start);
-    return end == std::u16string_view::npos ? std::u16string_view{} : TrimView(text.substr(start + open.size(), end - start - open.size()));
+    return end == std::u16string_view::npos ? std::u16string_view{}
+                                            : TrimView(text.substr(start + open.size(), end - start - open.size()));
 }
 
 void CheckLineReader(std::u16string_view line)

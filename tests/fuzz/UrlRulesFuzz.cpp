@@ -33,9 +33,9 @@ WebsiteSettings FuzzSettings(bool httpAndS)
     WebsiteSettings settings;
     settings.URI = u"http://h.example/";
     settings.HTTPANDS = httpAndS;
-    settings.BLACKLIST = { u"logout" };
-    settings.INCLUDES = { u"cdn" };
-    settings.EXCLUDES = { u"/private" };
+    settings.BLACKLIST = {u"logout"};
+    settings.INCLUDES = {u"cdn"};
+    settings.EXCLUDES = {u"/private"};
     return settings;
 }
 
@@ -43,15 +43,15 @@ void CheckUrlRules(const std::u16string& input)
 {
     // The first line is the page, the rest the link; without a line break the page is a fixed one.
     const std::size_t lineEnd = input.find(u'\n');
-    const std::u16string_view page
-        = lineEnd == std::u16string::npos ? u"http://h.example/a/b?q" : std::u16string_view(input).substr(0, lineEnd);
-    const std::u16string_view link
-        = lineEnd == std::u16string::npos ? std::u16string_view(input) : std::u16string_view(input).substr(lineEnd + 1);
+    const std::u16string_view page =
+        lineEnd == std::u16string::npos ? u"http://h.example/a/b?q" : std::u16string_view(input).substr(0, lineEnd);
+    const std::u16string_view link =
+        lineEnd == std::u16string::npos ? std::u16string_view(input) : std::u16string_view(input).substr(lineEnd + 1);
 
     CheckCanonical(Canonicalize(input));
     CheckCanonical(Resolve(page, link));
 
-    static const WebsiteSettings kSettings[2] = { FuzzSettings(false), FuzzSettings(true) };
+    static const WebsiteSettings kSettings[2] = {FuzzSettings(false), FuzzSettings(true)};
     const WebsiteSettings& settings = kSettings[!input.empty() && input.back() % 2 == 0];
     const std::u16string linkText = LinkFromRawText(link, page, settings);
     const bool canonicalised = !linkText.starts_with(u"mailto:") && !linkText.starts_with(u"ftp://");
@@ -64,8 +64,8 @@ void CheckUrlRules(const std::u16string& input)
     PassesSchemeGate(cut.uri);
 }
 
-} // namespace
-} // namespace corvane
+}  // namespace
+}  // namespace corvane
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,9 +16,10 @@ TEST(AnchorTargets, AnswersLikeASearchOfTheNormalisedBody)
                                 u"<span id=\"x\" id=\"y\"><i data-id=\"z\">";
     const AnchorTargets targets = AnchorTargets::FromBody(body);
     const std::u16string normalised = NormaliseBodyForAnchors(body);
-    for (const std::u16string anchor : {u"#intro", u"#Top", u"#top", u"#a b", u"#x", u"#y", u"#z", u"#", u"",
-                                        u"intro", u" #intro ", u"x#intro", u"#missing"}) {
-        EXPECT_EQ(targets.Defines(anchor), AnchorPresent(normalised, anchor)) << std::string(anchor.begin(), anchor.end());
+    for (const std::u16string anchor : {u"#intro", u"#Top", u"#top", u"#a b", u"#x", u"#y", u"#z", u"#", u"", u"intro",
+                                        u" #intro ", u"x#intro", u"#missing"}) {
+        EXPECT_EQ(targets.Defines(anchor), AnchorPresent(normalised, anchor))
+            << std::string(anchor.begin(), anchor.end());
     }
     EXPECT_TRUE(targets.Defines(u"#intro"));
     EXPECT_TRUE(targets.Defines(u"#z"));  // data-id="z" contains id="z": a substring search finds it
@@ -28,9 +29,18 @@ TEST(AnchorTargets, AnswersLikeASearchOfTheNormalisedBody)
 // The normalisation as a chain of whole-text replacements, to check the fused version against.
 std::u16string LiteralNormalisation(std::u16string text)
 {
-    for (const auto& [from, to] : std::vector<std::pair<std::u16string, std::u16string>>{
-             {u"\r\n", u" "}, {u"\n", u" "}, {u"\t", u" "}, {u"     ", u" "}, {u"    ", u" "}, {u"   ", u" "},
-             {u"  ", u" "}, {u"  ", u" "}, {u"  ", u" "}, {u" =", u"="}, {u"= ", u"="}, {u"'", u"\""}})
+    for (const auto& [from, to] : std::vector<std::pair<std::u16string, std::u16string>>{{u"\r\n", u" "},
+                                                                                         {u"\n", u" "},
+                                                                                         {u"\t", u" "},
+                                                                                         {u"     ", u" "},
+                                                                                         {u"    ", u" "},
+                                                                                         {u"   ", u" "},
+                                                                                         {u"  ", u" "},
+                                                                                         {u"  ", u" "},
+                                                                                         {u"  ", u" "},
+                                                                                         {u" =", u"="},
+                                                                                         {u"= ", u"="},
+                                                                                         {u"'", u"\""}})
         text = ReplaceAll(text, from, to);
     return text;
 }
@@ -60,9 +70,9 @@ TEST(AnchorTargets, EmptyBodyDefinesNothing)
 TEST(AnchorTargets, AgreesWithTheBodySearchOnRandomMarkup)
 {
     std::mt19937 random(11);
-    const std::vector<std::u16string> pieces = {u"id", u"ID", u"Id", u"name", u"Name", u"NAME", u"=", u" ", u"\"",
-                                                u"'", u"a", u"b", u"\n", u"\t", u"<", u">", u"x", u"\r",
-                                                u"\r\n", u"   ", u"=\"a\"", u" = 'b'"};
+    const std::vector<std::u16string> pieces = {u"id", u"ID", u"Id",   u"name", u"Name",   u"NAME",  u"=", u" ",
+                                                u"\"", u"'",  u"a",    u"b",    u"\n",     u"\t",    u"<", u">",
+                                                u"x",  u"\r", u"\r\n", u"   ",  u"=\"a\"", u" = 'b'"};
     for (int round = 0; round < 5000; ++round) {
         std::u16string body;
         for (int k = random() % 80; k > 0; --k)

@@ -87,8 +87,9 @@ TEST(PageTable, WalksAndLookupsAgreeWithASortedListWhileInsertsAndWalksInterleav
         std::u16string uri;
         for (int k = random() % 6; k >= 0; --k)
             uri += alphabet[random() % alphabet.size()];
-        const auto at = std::upper_bound(reference.begin(), reference.end(), uri,
-                                         [](const std::u16string& key, const auto& entry) { return key < entry.first; });
+        const auto at =
+            std::upper_bound(reference.begin(), reference.end(), uri,
+                             [](const std::u16string& key, const auto& entry) { return key < entry.first; });
         reference.insert(at, {uri, i});
         table.InsertSorted(Record(uri, i));
         if (i % 97 == 0 || random() % 50 == 0) {
@@ -97,7 +98,8 @@ TEST(PageTable, WalksAndLookupsAgreeWithASortedListWhileInsertsAndWalksInterleav
     }
     ASSERT_EQ(walk(), reference);
     for (const auto& [uri, id] : reference) {
-        const auto first = std::find_if(reference.begin(), reference.end(), [&](const auto& e) { return e.first == uri; });
+        const auto first =
+            std::find_if(reference.begin(), reference.end(), [&](const auto& e) { return e.first == uri; });
         ASSERT_EQ(table.FindIdByUri(uri), first->second);
     }
 }

@@ -105,7 +105,8 @@ TEST_F(FindingsOutput, JsonHoldsEveryFindingWithItsReferrers)
     EXPECT_TRUE(Has(json, "\"crawled\": \"2026-12-14T01:02:03\"")) << json;
     EXPECT_TRUE(Has(json,
                     "\"kind\": \"broken\",\n      \"uri\": \"http://s/gone\",\n      \"external\": false,\n"
-                    "      \"unverified\": false,\n      \"status\": 404,\n      \"statusText\": \"Not Found\",\n      \"detail\": \"\",\n"
+                    "      \"unverified\": false,\n      \"status\": 404,\n      \"statusText\": \"Not Found\",\n      "
+                    "\"detail\": \"\",\n"
                     "      \"referrers\": [{\"uri\": \"http://s/\"}, {\"uri\": \"http://s/a\"}]"))
         << json;
     EXPECT_TRUE(Has(json, "\"records\": 6")) << json;
@@ -179,13 +180,15 @@ TEST_F(FindingsOutput, AnUnverifiedLinkIsMarkedAndFailsNoOutput)
 
     const std::string json = WriteAndValidate(OutputFormat::Json, report, "unverified.json");
     EXPECT_TRUE(Has(json, "\"uri\": \"http://x/me\",\n      \"external\": true,\n      \"unverified\": true")) << json;
-    EXPECT_TRUE(Has(json, "\"uri\": \"http://x/gone\",\n      \"external\": true,\n      \"unverified\": false")) << json;
+    EXPECT_TRUE(Has(json, "\"uri\": \"http://x/gone\",\n      \"external\": true,\n      \"unverified\": false"))
+        << json;
     const std::string xml = WriteAndValidate(OutputFormat::Junit, report, "unverified.xml");
     EXPECT_TRUE(Has(xml, "failures=\"1\"")) << xml;  // "/" for its link to /gone only
     EXPECT_FALSE(Has(xml, "http://x/me")) << xml;
     const std::string sarif = WriteAndValidate(OutputFormat::Sarif, report, "unverified.sarif");
-    EXPECT_TRUE(Has(sarif, "\"level\": \"note\",\n         \"message\": {\"text\": \"Link to http://x/me answers 403 "
-                           "Forbidden (unverified"))
+    EXPECT_TRUE(Has(sarif,
+                    "\"level\": \"note\",\n         \"message\": {\"text\": \"Link to http://x/me answers 403 "
+                    "Forbidden (unverified"))
         << sarif;
     EXPECT_EQ(CountOf(sarif, "\"level\": \"error\""), 1u) << sarif;
     const std::string markdown = WriteAndValidate(OutputFormat::Markdown, report, "unverified.md");

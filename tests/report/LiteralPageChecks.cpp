@@ -16,7 +16,10 @@ std::u16string Cut(const std::u16string& uri)
     return question == std::u16string::npos ? uri : uri.substr(0, question);
 }
 
-bool EndsWithSlash(const std::u16string& text) { return !text.empty() && text.back() == u'/'; }
+bool EndsWithSlash(const std::u16string& text)
+{
+    return !text.empty() && text.back() == u'/';
+}
 
 bool HomePageTwins(const PageRecord& a, const PageRecord& b, const std::vector<std::u16string>& names)
 {
@@ -49,8 +52,14 @@ std::vector<const PageRecord*> Walk(const PageTable& table, const PairRule& dupl
     return listed;
 }
 
-const std::u16string& Md5Of(const PageRecord& page) { return page.md5; }
-const std::u16string& UriOf(const PageRecord& page) { return page.uri; }
+const std::u16string& Md5Of(const PageRecord& page)
+{
+    return page.md5;
+}
+const std::u16string& UriOf(const PageRecord& page)
+{
+    return page.uri;
+}
 
 }  // namespace
 
@@ -71,7 +80,7 @@ std::vector<const PageRecord*> LiteralDuplicateDescriptions(const PageTable& tab
         table,
         [&](const PageRecord& a, const PageRecord& b) {
             return !a.description.empty() && a.description == b.description && a.md5 != b.md5 &&
-                   Cut(a.uri) != Cut(b.uri) && !HomePageTwins(a, b, homePageNames);
+                Cut(a.uri) != Cut(b.uri) && !HomePageTwins(a, b, homePageNames);
         },
         Md5Of);
 }
@@ -84,7 +93,7 @@ std::vector<const PageRecord*> LiteralDuplicateContent(const PageTable& table,
         [&](const PageRecord& a, const PageRecord& b) {
             const bool sameCanonical = !a.canonical.empty() && a.canonical == b.canonical;
             return !a.md5.empty() && a.md5 == b.md5 && a.contentType.find(u"text/html") != std::u16string::npos &&
-                   !sameCanonical && !HomePageTwins(a, b, homePageNames) && Cut(a.uri) != Cut(b.uri);
+                !sameCanonical && !HomePageTwins(a, b, homePageNames) && Cut(a.uri) != Cut(b.uri);
         },
         UriOf);
 }

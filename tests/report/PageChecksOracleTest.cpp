@@ -12,7 +12,10 @@
 namespace corvane {
 namespace {
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 class RandomTables {
 public:
@@ -22,8 +25,8 @@ public:
     std::vector<PageSpec> Pages(std::size_t count, int variety)
     {
         static const std::vector<std::u16string> kFolders = {u"http://s/", u"http://s/a/", u"http://s/a/b/"};
-        static const std::vector<std::u16string> kLeaves = {u"",   u"",      u"index.html", u"default.htm", u"a/",
-                                                            u"a",  u"0.htm", u"x.html",     u"p"};
+        static const std::vector<std::u16string> kLeaves = {
+            u"", u"", u"index.html", u"default.htm", u"a/", u"a", u"0.htm", u"x.html", u"p"};
         static const std::vector<std::u16string> kQueries = {u"", u"", u"?x", u"?y", u"?"};
         static const std::vector<std::u16string> kTypes = {u"text/html", u"text/html; charset=utf-8", u"image/png",
                                                            u"text/css", u""};
@@ -75,8 +78,8 @@ std::string Describe(const PageTable& table, const std::vector<std::u16string>& 
         text += " '" + ToUtf8(name) + "'";
     for (const PageRecord& page : table) {
         text += "\n  " + ToUtf8(page.uri) + " md5=" + ToUtf8(page.md5) + " title=" + ToUtf8(page.title) +
-                " description=" + ToUtf8(page.description) + " canonical=" + ToUtf8(page.canonical) +
-                " type=" + ToUtf8(page.contentType);
+            " description=" + ToUtf8(page.description) + " canonical=" + ToUtf8(page.canonical) +
+            " type=" + ToUtf8(page.contentType);
     }
     return text;
 }
@@ -102,8 +105,8 @@ void CompareOnRandomTables(unsigned seed, int tables, std::size_t maxPages, int 
         for (const auto& [check, literal] : checks) {
             const std::vector<const PageRecord*> grouped = ListPages(check, table, settings);
             if (grouped != literal) {
-                ADD_FAILURE() << "check " << static_cast<int>(check) << ", table " << t << "\ngrouped: "
-                              << testing::PrintToString(Uris(grouped))
+                ADD_FAILURE() << "check " << static_cast<int>(check) << ", table " << t
+                              << "\ngrouped: " << testing::PrintToString(Uris(grouped))
                               << "\nliteral: " << testing::PrintToString(Uris(literal)) << "\n"
                               << Describe(table, settings.HPNAMES);
                 return;
@@ -112,9 +115,15 @@ void CompareOnRandomTables(unsigned seed, int tables, std::size_t maxPages, int 
     }
 }
 
-TEST(DuplicateChecksOracle, SmallTablesWithManyCollisions) { CompareOnRandomTables(1, 20000, 12, 3); }
+TEST(DuplicateChecksOracle, SmallTablesWithManyCollisions)
+{
+    CompareOnRandomTables(1, 20000, 12, 3);
+}
 
-TEST(DuplicateChecksOracle, LargerTables) { CompareOnRandomTables(2, 300, 250, 12); }
+TEST(DuplicateChecksOracle, LargerTables)
+{
+    CompareOnRandomTables(2, 300, 250, 12);
+}
 
 TEST(DuplicateChecksOracle, EveryPageAlike)
 {

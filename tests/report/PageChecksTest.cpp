@@ -33,7 +33,10 @@ struct CheckCase {
     WebsiteSettings settings = WebsiteSettings();
 };
 
-void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PageChecks : public testing::TestWithParam<CheckCase> {};
 
@@ -76,7 +79,10 @@ const std::vector<CheckCase> kBodyCases = {
                {.uri = u"http://s/c"},                // no body read
                {.uri = u"http://s/d", .md5 = u"m2", .contentType = u"image/png"},
                {.uri = u"http://s/e", .md5 = u"m3", .contentType = u"application/xhtml+xml"},
-               {.uri = u"http://s/f", .md5 = u"m4", .title = u"T", .description = u"D",
+               {.uri = u"http://s/f",
+                .md5 = u"m4",
+                .title = u"T",
+                .description = u"D",
                 .contentType = u"text/html; charset=utf-8"},
                // An md5 that an unlisted page had is still free.
                {.uri = u"http://s/g", .md5 = u"m4", .contentType = u"text/html; charset=utf-8"}},
@@ -95,17 +101,21 @@ const std::vector<CheckCase> kBodyCases = {
                {.uri = u"http://s/d", .metaRefresh = u"5"}},
      .listed = {{PageCheck::MetaRedirects, {"http://s/a"}}}},
     {.name = "Charsets",
-     .pages = {{.uri = u"http://s/none", .md5 = u"m1"},
-               {.uri = u"http://s/header-only", .md5 = u"m2", .contentType = u"text/html; charset=utf-8"},
-               {.uri = u"http://s/meta-only", .md5 = u"m3", .charset = u"utf-8"},
-               {.uri = u"http://s/same", .md5 = u"m4", .contentType = u"text/html; charset=utf-8", .charset = u"utf-8"},
-               {.uri = u"http://s/part", .md5 = u"m5", .contentType = u"text/html; charset=utf-8", .charset = u"utf"},
-               {.uri = u"http://s/other", .md5 = u"m6", .contentType = u"text/html; charset=utf-8",
-                .charset = u"iso-8859-1"},
-               {.uri = u"http://s/upper", .md5 = u"m7", .contentType = u"text/html; charset=utf-8",
-                .charset = u"UTF-8"},
-               {.uri = u"http://s/upper-again", .md5 = u"m7", .contentType = u"text/html; charset=utf-8",
-                .charset = u"UTF-8"}},
+     .pages =
+         {{.uri = u"http://s/none", .md5 = u"m1"},
+          {.uri = u"http://s/header-only", .md5 = u"m2", .contentType = u"text/html; charset=utf-8"},
+          {.uri = u"http://s/meta-only", .md5 = u"m3", .charset = u"utf-8"},
+          {.uri = u"http://s/same", .md5 = u"m4", .contentType = u"text/html; charset=utf-8", .charset = u"utf-8"},
+          {.uri = u"http://s/part", .md5 = u"m5", .contentType = u"text/html; charset=utf-8", .charset = u"utf"},
+          {.uri = u"http://s/other",
+           .md5 = u"m6",
+           .contentType = u"text/html; charset=utf-8",
+           .charset = u"iso-8859-1"},
+          {.uri = u"http://s/upper", .md5 = u"m7", .contentType = u"text/html; charset=utf-8", .charset = u"UTF-8"},
+          {.uri = u"http://s/upper-again",
+           .md5 = u"m7",
+           .contentType = u"text/html; charset=utf-8",
+           .charset = u"UTF-8"}},
      .listed = {{PageCheck::MissingCharsets, {"http://s/none"}},
                 {PageCheck::CharsetConflicts, {"http://s/other", "http://s/upper"}}}},
     {.name = "LengthLimitsAreStrictInCodeUnits",
@@ -209,8 +219,8 @@ TEST(MissingAnchors, EntriesAreSortedAndSplitAtTheFirstSeparator)
     EXPECT_EQ(a.anchors.front(), u"#z||LF||1");
 
     const std::vector<MissingAnchor> listed = ListMissingAnchors(table);
-    EXPECT_EQ(a.anchors, (TextList{u"", u"#B||LF||x", u"#a||LF||-1", u"#m||LF|| +7 and more", u"#z||LF||1",
-                                   u"no separator"}));
+    EXPECT_EQ(a.anchors,
+              (TextList{u"", u"#B||LF||x", u"#a||LF||-1", u"#m||LF|| +7 and more", u"#z||LF||1", u"no separator"}));
     struct Expected {
         const PageRecord* page;
         std::u16string fragment;
@@ -240,8 +250,8 @@ TEST(MissingAnchors, AfterAnalysis)
                                  {.uri = u"http://s/target"}});
     PageRecord& target = *table.Find(u"http://s/target");
     target.body = AnchorTargets::FromBody(u"<p>\n<a name = 'top'>Top</a>");
-    target.anchors = {u"#top||LF||http://s/", u"#top||LF||http://s/a", u"#top||LF||http://s/b",
-                      u"#Top||LF||http://s/b", u"#gone||LF||http://elsewhere/"};
+    target.anchors = {u"#top||LF||http://s/", u"#top||LF||http://s/a", u"#top||LF||http://s/b", u"#Top||LF||http://s/b",
+                      u"#gone||LF||http://elsewhere/"};
     table.Find(u"http://s/gone")->anchors = {u"#x||LF||http://s/b"};
     PageRecord& style = *table.Find(u"http://s/style.css");
     style.body = AnchorTargets::FromBody(u"#top { color: red }");

@@ -1,5 +1,5 @@
-#include "report/FileUrl.h"
 #include "report/PageTemplates.h"
+#include "report/FileUrl.h"
 
 #include "report/EmbeddedTemplates.h"
 #include "text/Utf16Text.h"
@@ -24,13 +24,12 @@ TEST_P(PreparePageTemplate_, CutsTrimsAndJoinsLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreparePageTemplate_,
-    testing::Values(
-        PrepareCase{"OneLetterWithoutHead", u"\uFEFF<VARDEL>\r\n\r\nx\r\n</VARDEL>\r\ntail", u"x"},
-        PrepareCase{"CrLfBecomesLf", u"<VARDEL>a\r\nb\r\n</VARDEL>", u"a\nb"},
-        PrepareCase{"LoneCrStays", u"<VARDEL>a\rb</VARDEL>", u"a\rb"},
-        PrepareCase{"NoEndMarkerKeepsTail", u"<VARDEL> a </VARDEL", u"a </VARDEL"},
-        PrepareCase{"NoStartMarkerKeepsByteOrderMark", u"\uFEFFa</VARDEL>b", u"\uFEFFa"},
-        PrepareCase{"FirstMarkersCount", u"<VARDEL>a<VARDEL>b</VARDEL>c</VARDEL>", u"a<VARDEL>b"}),
+    testing::Values(PrepareCase{"OneLetterWithoutHead", u"\uFEFF<VARDEL>\r\n\r\nx\r\n</VARDEL>\r\ntail", u"x"},
+                    PrepareCase{"CrLfBecomesLf", u"<VARDEL>a\r\nb\r\n</VARDEL>", u"a\nb"},
+                    PrepareCase{"LoneCrStays", u"<VARDEL>a\rb</VARDEL>", u"a\rb"},
+                    PrepareCase{"NoEndMarkerKeepsTail", u"<VARDEL> a </VARDEL", u"a </VARDEL"},
+                    PrepareCase{"NoStartMarkerKeepsByteOrderMark", u"\uFEFFa</VARDEL>b", u"\uFEFFa"},
+                    PrepareCase{"FirstMarkersCount", u"<VARDEL>a<VARDEL>b</VARDEL>c</VARDEL>", u"a<VARDEL>b"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PageTemplates, HeadBlockGoesWhereverTheHeadPlaceholderStands)
@@ -60,8 +59,7 @@ TEST(PageTemplates, FillReplacesEveryOccurrenceOnceWithoutRescanning)
 TEST(PageTemplates, EscapeReplacesTheFiveCharactersOnly)
 {
     EXPECT_EQ(EscapeHtml(u"& '<"), u"&amp;&nbsp;'&lt;");
-    EXPECT_EQ(EscapeHtml(u"<script>alert(\"x\")</script>"),
-              u"&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;");
+    EXPECT_EQ(EscapeHtml(u"<script>alert(\"x\")</script>"), u"&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;");
     EXPECT_EQ(EscapeHtml(u"&amp;\t\n\u00e9"), u"&amp;amp;\t\n\u00e9");
 }
 

@@ -17,14 +17,9 @@ constexpr std::u16string_view kProgramFolder = u"/opt/corvane/";
 
 // The eight files in the order they are written.
 constexpr WebsiteFile kReportFiles[] = {
-    WebsiteFile::MainReport,
-    WebsiteFile::BrokenLinks,
-    WebsiteFile::Redirects,
-    WebsiteFile::ClientErrors,
-    WebsiteFile::ServerErrors,
-    WebsiteFile::MissingAnchors,
-    WebsiteFile::FullInternalList,
-    WebsiteFile::FullExternalList,
+    WebsiteFile::MainReport,       WebsiteFile::BrokenLinks,      WebsiteFile::Redirects,
+    WebsiteFile::ClientErrors,     WebsiteFile::ServerErrors,     WebsiteFile::MissingAnchors,
+    WebsiteFile::FullInternalList, WebsiteFile::FullExternalList,
 };
 
 std::string ReadBytes(const std::filesystem::path& path)
@@ -41,8 +36,8 @@ std::u16string ReadReportFile(const std::filesystem::path& path)
     EXPECT_EQ(bytes.size() % 2, 0u) << path;
     std::u16string text;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<char16_t>(
-            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        text +=
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     for (std::size_t i = text.find(u'\n'); i != text.npos; i = text.find(u'\n', i + 1))
         EXPECT_TRUE(i > 0 && text[i - 1] == u'\r') << path << " has a line feed without carriage return at " << i;
     return ReplaceAll(text, u"\r\n", u"\n");
@@ -74,12 +69,13 @@ TEST_F(ReportFiles, EightFilesHoldTheirPagesAsUtf16WithCrLf)
     ASSERT_TRUE(GenerateReportFiles(table, website, kProgramFolder));
 
     EXPECT_EQ(ReadReportFile(FileOf(WebsiteFile::MainReport)), BuildMainReport(table, website, kProgramFolder).Text());
-    const DetailReport details[]
-        = {DetailReport::BrokenLinks, DetailReport::Redirects, DetailReport::ClientErrors, DetailReport::ServerErrors,
-            DetailReport::MissingAnchors, DetailReport::FullInternalList, DetailReport::FullExternalList};
+    const DetailReport details[] = {DetailReport::BrokenLinks,     DetailReport::Redirects,
+                                    DetailReport::ClientErrors,    DetailReport::ServerErrors,
+                                    DetailReport::MissingAnchors,  DetailReport::FullInternalList,
+                                    DetailReport::FullExternalList};
     for (std::size_t i = 0; i < std::size(details); ++i)
         EXPECT_EQ(ReadReportFile(FileOf(kReportFiles[i + 1])),
-            BuildDetailReport(details[i], table, website, kProgramFolder).Text())
+                  BuildDetailReport(details[i], table, website, kProgramFolder).Text())
             << i;
     EXPECT_TRUE(Contains(ReadReportFile(FileOf(WebsiteFile::FullInternalList)), u"http://s/gone"));
     // Nothing is left beside them.
@@ -100,7 +96,7 @@ TEST_F(ReportFiles, AFileThatCannotBeWrittenStopsTheRunThereAndLeavesTheRestAlon
     EXPECT_TRUE(std::filesystem::is_directory(FileOf(WebsiteFile::Redirects)));
     EXPECT_EQ(ReadBytes(FileOf(WebsiteFile::ServerErrors)), "old");
     for (const WebsiteFile file : {WebsiteFile::ClientErrors, WebsiteFile::MissingAnchors,
-             WebsiteFile::FullInternalList, WebsiteFile::FullExternalList})
+                                   WebsiteFile::FullInternalList, WebsiteFile::FullExternalList})
         EXPECT_FALSE(std::filesystem::exists(FileOf(file))) << static_cast<int>(file);
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 4);
@@ -124,8 +120,10 @@ TEST_F(ReportFiles, DetailPagesThatListSomethingAreNamedByTheirMainReportSection
 
     const std::vector<DetailReportFile> files = DetailReportsWithEntries(table, website);
     const std::pair<std::u16string, WebsiteFile> expected[] = {{T(407), WebsiteFile::BrokenLinks},
-        {T(408), WebsiteFile::Redirects}, {T(432), WebsiteFile::MissingAnchors},
-        {T(404), WebsiteFile::FullInternalList}, {T(405), WebsiteFile::FullExternalList}};
+                                                               {T(408), WebsiteFile::Redirects},
+                                                               {T(432), WebsiteFile::MissingAnchors},
+                                                               {T(404), WebsiteFile::FullInternalList},
+                                                               {T(405), WebsiteFile::FullExternalList}};
     ASSERT_EQ(files.size(), std::size(expected));
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(files[i].section, expected[i].first) << i;
@@ -147,8 +145,8 @@ TEST_F(ReportFiles, DetailPagesThatListSomethingAreNamedByTheirMainReportSection
 TEST_F(ReportFiles, TextsFromOutsideNeverBecomeMarkup)
 {
     const std::u16string script = u"<script>alert(\"x\")</script>";
-    const std::u16string refresh
-        = u"<meta http-equiv=\"refresh\" content=\"0; url=http://corvane.invalid/rundetails\">";
+    const std::u16string refresh =
+        u"<meta http-equiv=\"refresh\" content=\"0; url=http://corvane.invalid/rundetails\">";
     const std::u16string hostile = script + refresh + u"'\"";
     website.NAME = hostile;
     website.LAST = hostile;
@@ -196,7 +194,7 @@ TEST_F(ReportFiles, TextsFromOutsideNeverBecomeMarkup)
     const std::u16string main = ReadReportFile(FileOf(WebsiteFile::MainReport));
     EXPECT_TRUE(Contains(main, u"&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&lt;meta&nbsp;http-equiv="));
     EXPECT_TRUE(Contains(ReadReportFile(FileOf(WebsiteFile::BrokenLinks)),
-        u"<a href=\"mailto:a%22onclick=%22b%3Cscript%3Ec%3C/script%3E\">"));
+                         u"<a href=\"mailto:a%22onclick=%22b%3Cscript%3Ec%3C/script%3E\">"));
 }
 
 }  // namespace

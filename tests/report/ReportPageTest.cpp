@@ -34,7 +34,7 @@ TEST(ReportPage, FillsLikeTheWholeTextStepByStepWithRowsSealed)
             std::u16string result;
             for (const char16_t unit : text)
                 result += unit >= u'\uE000' && unit < u'\uE000' + sealed.size() ? sealed[unit - u'\uE000']
-                                                                                 : std::u16string(1, unit);
+                                                                                : std::u16string(1, unit);
             return result;
         };
         ReportPage page(whole);
@@ -43,7 +43,8 @@ TEST(ReportPage, FillsLikeTheWholeTextStepByStepWithRowsSealed)
             std::u16string value = RandomText(random, 6);
             if (random() % 2 == 0) {
                 page.FillRows(placeholder, value);
-                FillPlaceholder(whole, placeholder, std::u16string(1, static_cast<char16_t>(u'\uE000' + sealed.size())));
+                FillPlaceholder(whole, placeholder,
+                                std::u16string(1, static_cast<char16_t>(u'\uE000' + sealed.size())));
                 sealed.push_back(value);
             } else {
                 page.Fill(placeholder, value);

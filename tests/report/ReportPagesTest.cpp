@@ -44,8 +44,8 @@ TEST_F(MainReport, AnEmptyTableGivesAnAllRightRowInEverySectionAndZeroTotals)
         EXPECT_TRUE(Contains(page, u"<tr><td><img src=\"ok.png\"></td><td>" + T(text) + u"</td></tr>\n")) << text;
     EXPECT_EQ(CountOf(page, u"<tr><td><img src=\"ok.png\"></td><td>" + T(413)), 2u);  // broken links and redirects
     EXPECT_TRUE(Contains(page, u"<tr><td colspan=\"2\"><img src=\"ok.png\"></td><td>" + T(453) + u"</td></tr>\n"));
-    EXPECT_EQ(
-        CountOf(page, u"<tr><td>" + T(431) + u"</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0</td></tr>\n"), 2u);
+    EXPECT_EQ(CountOf(page, u"<tr><td>" + T(431) + u"</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0</td></tr>\n"),
+              2u);
 }
 
 TEST_F(MainReport, HeaderAndSectionTitlesCarryTheWebsiteAndTheLimits)
@@ -57,10 +57,11 @@ TEST_F(MainReport, HeaderAndSectionTitlesCarryTheWebsiteAndTheLimits)
     website.MAXKEYWORDS = -1;
     const std::u16string page = Build();
     EXPECT_TRUE(Contains(page,
-        u"<a href=\"http://corvane.invalid/closereport\">" + T(12)
-            + u"</a> &gt; A&nbsp;&lt;b&gt;&nbsp;&amp;&nbsp;&quot;c&quot;</h1>"));
+                         u"<a href=\"http://corvane.invalid/closereport\">" + T(12) +
+                             u"</a> &gt; A&nbsp;&lt;b&gt;&nbsp;&amp;&nbsp;&quot;c&quot;</h1>"));
     EXPECT_TRUE(Contains(page,
-        u"<p><a href=\"http://s/?a=1&b=2\">http://s/?a=1&amp;b=2</a><br>" + T(403) + u" 01/02/2024&nbsp;10:00:00</p>"));
+                         u"<p><a href=\"http://s/?a=1&b=2\">http://s/?a=1&amp;b=2</a><br>" + T(403) +
+                             u" 01/02/2024&nbsp;10:00:00</p>"));
     EXPECT_TRUE(Contains(page, u"\">" + T(457) + u" [60]</a>"));
     EXPECT_TRUE(Contains(page, u"\">" + T(460) + u" [160]</a>"));
     EXPECT_TRUE(Contains(page, u"\">" + T(463) + u" [-1]</a>"));
@@ -68,19 +69,19 @@ TEST_F(MainReport, HeaderAndSectionTitlesCarryTheWebsiteAndTheLimits)
 
 TEST_F(MainReport, StatusSectionsListTheirCodesInTableOrder)
 {
-    for (const auto& [path, code] : std::initializer_list<std::pair<std::u16string, int>> {
+    for (const auto& [path, code] : std::initializer_list<std::pair<std::u16string, int>>{
              {u"a", 307}, {u"b", 301}, {u"c", 302}, {u"d", 404}, {u"e", 410}, {u"f", 503}, {u"g", 200}}) {
         Add(u"http://s/" + path, code).statusText = u"R" + ToText(code);
     }
     const std::u16string page = Build();
     const auto row = [](std::u16string_view cls, std::u16string_view path, int code) {
-        return u"<tr><td" + std::u16string(cls) + u">" + ToText(code) + u" (R" + ToText(code)
-            + u")</td><td><a href=\"http://s/" + std::u16string(path) + u"\">http://s/" + std::u16string(path)
-            + u"</a></td></tr>\n";
+        return u"<tr><td" + std::u16string(cls) + u">" + ToText(code) + u" (R" + ToText(code) +
+            u")</td><td><a href=\"http://s/" + std::u16string(path) + u"\">http://s/" + std::u16string(path) +
+            u"</a></td></tr>\n";
     };
     const std::u16string red = u" class=\"red\"";
-    EXPECT_TRUE(Contains(
-        SectionTable(page, T(408)), row(u"", u"a", 307) + row(u" class=\"green\"", u"b", 301) + row(u"", u"c", 302)));
+    EXPECT_TRUE(Contains(SectionTable(page, T(408)),
+                         row(u"", u"a", 307) + row(u" class=\"green\"", u"b", 301) + row(u"", u"c", 302)));
     EXPECT_EQ(CountOf(page, u"class=\"green\""), 1u);
     EXPECT_TRUE(SectionTable(page, T(407)).ends_with(u"</td></tr>\n" + row(red, u"d", 404) + u"\n"));
     EXPECT_TRUE(SectionTable(page, T(415)).ends_with(u"</td></tr>\n" + row(red, u"e", 410) + u"\n"));
@@ -107,7 +108,7 @@ TEST_F(MainReport, UnverifiedLinksHaveASectionOfTheirOwnAfterTheOthers)
     const std::u16string section = SectionTable(page, T(958));
     const auto row = [](std::u16string_view status, std::u16string_view uri) {
         return u"<tr><td>" + std::u16string(status) + u"</td><td><a href=\"" + std::u16string(uri) + u"\">" +
-               std::u16string(uri) + u"</a></td></tr>\n";
+            std::u16string(uri) + u"</a></td></tr>\n";
     };
     EXPECT_TRUE(section.ends_with(row(u"403 (R403)", u"http://x/refused") + row(u"999 (R999)", u"http://x/social") +
                                   row(u"0 (R0)", u"http://x/timeout") + u"\n"))
@@ -139,8 +140,8 @@ TEST_F(MainReport, TextSectionsShowTheFindingBesideThePage)
     EXPECT_TRUE(Contains(page, u"<tr><td><span class=\"red\">[072]</span> " + std::u16string(72, u't')));
     EXPECT_TRUE(Contains(page, u"<tr><td><span class=\"red\">[1000]</span> " + std::u16string(1000, u'v')));
     EXPECT_TRUE(Contains(page,
-        u"<tr><td class=\"red\">iso-8859-1</td><td class=\"red\">text/html;&nbsp;charset=utf-8"
-        u"</td><td><a href=\"http://s/conflict\">"));
+                         u"<tr><td class=\"red\">iso-8859-1</td><td class=\"red\">text/html;&nbsp;charset=utf-8"
+                         u"</td><td><a href=\"http://s/conflict\">"));
     EXPECT_TRUE(Contains(page, u"<tr><td class=\"red\">0;&nbsp;url=next</td><td><a href=\"http://s/conflict\">"));
     // Both long titles lack a description: one row each, with the digest.
     EXPECT_TRUE(Contains(page, u"<tr><td class=\"red\">md5long</td><td><a href=\"http://s/long\">"));
@@ -175,7 +176,9 @@ TEST_F(MainReport, AReportStaysProportionalToTheCrawl)
     }
     const std::u16string page = Build();
     std::size_t crawledText = 0;
-    table.VisitInAnyOrder([&](const PageRecord& record) { crawledText += record.uri.size() + record.title.size() + record.metaRefresh.size(); });
+    table.VisitInAnyOrder([&](const PageRecord& record) {
+        crawledText += record.uri.size() + record.title.size() + record.metaRefresh.size();
+    });
     EXPECT_LT(page.size(), plain.size() + 3 * crawledText);
     EXPECT_EQ(CountOf(page, u"#REPORTLONGTITLE#"), 50u * 2000);
 }
@@ -186,11 +189,11 @@ TEST_F(MainReport, MissingAnchorsAreSortedInTheRecordAndListedWithTheirFragment)
     page.anchors = {u"#zeta||LF||0", u"", u"#alpha||LF||0", u"#a<b>||LF||0"};
     Number();
     const std::u16string report = Build();
-    EXPECT_EQ(page.anchors, (TextList {u"", u"#a<b>||LF||0", u"#alpha||LF||0", u"#zeta||LF||0"}));
+    EXPECT_EQ(page.anchors, (TextList{u"", u"#a<b>||LF||0", u"#alpha||LF||0", u"#zeta||LF||0"}));
     const std::u16string link = u"</td><td><a href=\"http://s/p\">http://s/p</a></td></tr>\n";
     EXPECT_TRUE(Contains(report,
-        u"<tr><td class=\"red\">#a&lt;b&gt;" + link + u"<tr><td class=\"red\">#alpha" + link
-            + u"<tr><td class=\"red\">#zeta" + link));
+                         u"<tr><td class=\"red\">#a&lt;b&gt;" + link + u"<tr><td class=\"red\">#alpha" + link +
+                             u"<tr><td class=\"red\">#zeta" + link));
 }
 
 class DetailReports : public ReportTest {
@@ -204,8 +207,8 @@ protected:
 TEST_F(DetailReports, EveryPageIsFilledCompletely)
 {
     for (const DetailReport report :
-        {DetailReport::BrokenLinks, DetailReport::Redirects, DetailReport::ClientErrors, DetailReport::ServerErrors,
-            DetailReport::MissingAnchors, DetailReport::FullInternalList, DetailReport::FullExternalList}) {
+         {DetailReport::BrokenLinks, DetailReport::Redirects, DetailReport::ClientErrors, DetailReport::ServerErrors,
+          DetailReport::MissingAnchors, DetailReport::FullInternalList, DetailReport::FullExternalList}) {
         const std::u16string page = Build(report);
         EXPECT_FALSE(HasPlaceholder(page)) << static_cast<int>(report);
         EXPECT_TRUE(Contains(page, u"<a href=\"http://corvane.invalid/showreport\">Site</a> &gt; " + T(409)));
@@ -237,11 +240,11 @@ TEST_F(DetailReports, ARedirectShowsWhereItLeadsAndWhoLinksToIt)
         return u"<br><a href=\"" + std::u16string(uri) + u"\">" + std::u16string(uri) + u"</a>";
     };
     EXPECT_TRUE(Contains(page,
-        u"<tr><td class=\"green\">301 (Moved&nbsp;Permanently)</td><td><a href=\"http://s/moved\">"
-        u"http://s/moved</a></td></tr>\n"
-        u"<tr><td><img src=\"red.png\"></td><td>"
-            + T(428) + link(u"http://s/new") + u"</td></tr>\n<tr><td><img src=\"lnk.png\"></td><td>" + T(427)
-            + link(u"http://s/") + link(u"http://s/other") + u"</td></tr>\n"));
+                         u"<tr><td class=\"green\">301 (Moved&nbsp;Permanently)</td><td><a href=\"http://s/moved\">"
+                         u"http://s/moved</a></td></tr>\n"
+                         u"<tr><td><img src=\"red.png\"></td><td>" +
+                             T(428) + link(u"http://s/new") + u"</td></tr>\n<tr><td><img src=\"lnk.png\"></td><td>" +
+                             T(427) + link(u"http://s/") + link(u"http://s/other") + u"</td></tr>\n"));
 }
 
 TEST_F(DetailReports, ABrokenPageListsItsReferrersUpToTheLimit)
@@ -272,12 +275,13 @@ TEST_F(DetailReports, EachReferrerOfAMissingAnchorGetsItsOwnRow)
     page.anchors = {u"#top||LF||2", u"#top||LF||0", u"#top||LF||1", u"#top||LF||-1"};
 
     const std::u16string report = Build(DetailReport::MissingAnchors);
-    const std::u16string head
-        = u"<tr><td class=\"red\">#top</td><td><a href=\"http://s/p\">http://s/p</a><br>" + T(427);
+    const std::u16string head =
+        u"<tr><td class=\"red\">#top</td><td><a href=\"http://s/p\">http://s/p</a><br>" + T(427);
     EXPECT_TRUE(Contains(report,
-        head + u" <a href=\"http://s/r\">http://s/r</a></td></tr>" + head
-            + u" <a href=\"http://s/p\">http://s/p</a></td></tr>" + head
-            + u" <a href=\"http://s/q\">http://s/q</a></td></tr>" + head + u" <a href=\"\"></a></td></tr>"));
+                         head + u" <a href=\"http://s/r\">http://s/r</a></td></tr>" + head +
+                             u" <a href=\"http://s/p\">http://s/p</a></td></tr>" + head +
+                             u" <a href=\"http://s/q\">http://s/q</a></td></tr>" + head +
+                             u" <a href=\"\"></a></td></tr>"));
 }
 
 TEST_F(DetailReports, FullListsTakeThePagesOfTheirKindInTableOrder)
@@ -289,13 +293,13 @@ TEST_F(DetailReports, FullListsTakeThePagesOfTheirKindInTableOrder)
     external.statusCode = 0;
     const std::u16string internal = Build(DetailReport::FullInternalList);
     EXPECT_TRUE(Contains(internal,
-        u"<tr><td>200</td><td>text/html</td><td>" + T(511)
-            + u"</td><td>1</td><td><a href=\"http://s/a\">http://s/a</a></td></tr>\n"
-              u"<tr><td>200</td><td>text/html</td><td>2.048</td><td>0</td>"
-              u"<td><a href=\"http://s/b\">http://s/b</a></td></tr>\n"));
+                         u"<tr><td>200</td><td>text/html</td><td>" + T(511) +
+                             u"</td><td>1</td><td><a href=\"http://s/a\">http://s/a</a></td></tr>\n"
+                             u"<tr><td>200</td><td>text/html</td><td>2.048</td><td>0</td>"
+                             u"<td><a href=\"http://s/b\">http://s/b</a></td></tr>\n"));
     EXPECT_FALSE(Contains(internal, u"http://e/"));
     EXPECT_TRUE(Contains(Build(DetailReport::FullExternalList),
-        u"<tr><td>" + T(511) + u"</td><td>text/html</td><td>" + T(511) + u"</td>"));
+                         u"<tr><td>" + T(511) + u"</td><td>text/html</td><td>" + T(511) + u"</td>"));
 }
 
 }  // namespace

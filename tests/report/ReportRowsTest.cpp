@@ -9,13 +9,13 @@
 namespace corvane::test {
 namespace {
 
-class ReportRows : public ReportTest { };
+class ReportRows : public ReportTest {};
 
 struct LinkListCase {
     const char* name;
     std::int32_t maxLinks;
     std::size_t ids;
-    std::size_t links;  // links shown
+    std::size_t links;     // links shown
     const char16_t* more;  // the "+N" piece, or nullptr when there is none
 };
 
@@ -24,7 +24,7 @@ void PrintTo(const LinkListCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LinkListRows : public ReportTest, public ::testing::WithParamInterface<LinkListCase> { };
+class LinkListRows : public ReportTest, public ::testing::WithParamInterface<LinkListCase> {};
 
 TEST_P(LinkListRows, ShowAtMostTheLimitAndCountTheRest)
 {
@@ -48,9 +48,11 @@ TEST_P(LinkListRows, ShowAtMostTheLimitAndCountTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, LinkListRows,
-    ::testing::Values(LinkListCase {"more_than_the_limit", 50, 120, 50, u"70"},
-        LinkListCase {"exactly_the_limit", 50, 50, 50, nullptr}, LinkListCase {"below_the_limit", 50, 3, 3, nullptr},
-        LinkListCase {"limit_zero", 0, 3, 0, u"3"}, LinkListCase {"negative_limit", -5, 3, 0, nullptr}));
+                         ::testing::Values(LinkListCase{"more_than_the_limit", 50, 120, 50, u"70"},
+                                           LinkListCase{"exactly_the_limit", 50, 50, 50, nullptr},
+                                           LinkListCase{"below_the_limit", 50, 3, 3, nullptr},
+                                           LinkListCase{"limit_zero", 0, 3, 0, u"3"},
+                                           LinkListCase{"negative_limit", -5, 3, 0, nullptr}));
 
 TEST_F(ReportRows, LinkListShowsPagesInListOrderAndAnEmptyLinkForAnUnknownId)
 {
@@ -63,8 +65,8 @@ TEST_F(ReportRows, LinkListShowsPagesInListOrderAndAnEmptyLinkForAnUnknownId)
 
     AppendLinkListRow(rows, {1, 7, 0}, LinkListKind::Targets, table, 2);
     EXPECT_EQ(rows,
-        u"<tr><td><img src=\"red.png\"></td><td>" + T(428)
-            + u"<br><a href=\"http://s/b\">http://s/b</a><br><a href=\"\"></a><br>+1</td></tr>\n");
+              u"<tr><td><img src=\"red.png\"></td><td>" + T(428) +
+                  u"<br><a href=\"http://s/b\">http://s/b</a><br><a href=\"\"></a><br>+1</td></tr>\n");
 }
 
 TEST_F(ReportRows, LengthRowsShowAtLeastThreeDigits)
@@ -78,8 +80,8 @@ TEST_F(ReportRows, LengthRowsShowAtLeastThreeDigits)
     std::u16string row;
     AppendLengthRow(row, u"A & B", u"http://s/a b");
     EXPECT_EQ(row,
-        u"<tr><td><span class=\"red\">[005]</span> A&nbsp;&amp;&nbsp;B</td>"
-        u"<td><a href=\"http://s/a%20b\">http://s/a&nbsp;b</a></td></tr>\n");
+              u"<tr><td><span class=\"red\">[005]</span> A&nbsp;&amp;&nbsp;B</td>"
+              u"<td><a href=\"http://s/a%20b\">http://s/a&nbsp;b</a></td></tr>\n");
 }
 
 TEST_F(ReportRows, StatusRowsEscapeTheReasonPhrase)
@@ -142,8 +144,9 @@ TEST_F(ReportRows, AddressesAtTheCommandHostAreShownAsTextNeverAsLinks)
 
     std::u16string rows;
     AppendAnchorRow(rows, u"#a", u"http://s/page", u"http://corvane.invalid/autoupdate");
-    EXPECT_EQ(rows, u"<tr><td class=\"red\">#a</td><td><a href=\"http://s/page\">http://s/page</a><br>"
-                    + T(427) + u" http://corvane.invalid/autoupdate</td></tr>");
+    EXPECT_EQ(rows,
+              u"<tr><td class=\"red\">#a</td><td><a href=\"http://s/page\">http://s/page</a><br>" + T(427) +
+                  u" http://corvane.invalid/autoupdate</td></tr>");
 }
 
 TEST_F(ReportRows, FullRowsShowTheUnknownMarkForStatusAndSizeZero)
@@ -158,10 +161,10 @@ TEST_F(ReportRows, FullRowsShowTheUnknownMarkForStatusAndSizeZero)
     AppendFullRow(rows, never);
     AppendFullRow(rows, big);
     EXPECT_EQ(rows,
-        u"<tr><td>" + T(511) + u"</td><td>text/html;&nbsp;charset=&quot;x&quot;</td><td>" + T(511)
-            + u"</td><td>0</td><td><a href=\"http://e/\">http://e/</a></td></tr>\n"
-              u"<tr><td>200</td><td>text/html</td><td>1.234.567</td><td>3</td>"
-              u"<td><a href=\"http://s/big\">http://s/big</a></td></tr>\n");
+              u"<tr><td>" + T(511) + u"</td><td>text/html;&nbsp;charset=&quot;x&quot;</td><td>" + T(511) +
+                  u"</td><td>0</td><td><a href=\"http://e/\">http://e/</a></td></tr>\n"
+                  u"<tr><td>200</td><td>text/html</td><td>1.234.567</td><td>3</td>"
+                  u"<td><a href=\"http://s/big\">http://s/big</a></td></tr>\n");
 }
 
 // Five text/html pages of a seven-digit total, one of them 404, and other types around them.
@@ -181,29 +184,29 @@ TEST_F(ReportRows, SummaryGroupsByExactContentTypeAndTotalsTheRows)
 
     const std::u16string internal = ContentTypeSummaryRows(table, false);
     EXPECT_EQ(internal,
-        u"<tr><td>image/png</td><td>0</td><td>1</td><td>1</td><td>0</td><td>0</td></tr>\n"
-        u"<tr><td>text/html</td><td>1.234.567</td><td>5</td><td>0</td><td>1</td><td>0</td></tr>\n"
-        u"<tr><td>text/html;&nbsp;charset=utf-8</td><td>10</td><td>1</td><td>0</td><td>0</td>"
-        u"<td>1</td></tr>\n"
-        u"<tr><td>"
-            + T(431) + u"</td><td>1.234.577</td><td>7</td><td>1</td><td>1</td><td>1</td></tr>\n");
+              u"<tr><td>image/png</td><td>0</td><td>1</td><td>1</td><td>0</td><td>0</td></tr>\n"
+              u"<tr><td>text/html</td><td>1.234.567</td><td>5</td><td>0</td><td>1</td><td>0</td></tr>\n"
+              u"<tr><td>text/html;&nbsp;charset=utf-8</td><td>10</td><td>1</td><td>0</td><td>0</td>"
+              u"<td>1</td></tr>\n"
+              u"<tr><td>" +
+                  T(431) + u"</td><td>1.234.577</td><td>7</td><td>1</td><td>1</td><td>1</td></tr>\n");
     EXPECT_EQ(ContentTypeSummaryRows(table, true),
-        u"<tr><td>text/html</td><td>99</td><td>1</td><td>0</td><td>0</td><td>0</td></tr>\n"
-        u"<tr><td>"
-            + T(431) + u"</td><td>99</td><td>1</td><td>0</td><td>0</td><td>0</td></tr>\n");
+              u"<tr><td>text/html</td><td>99</td><td>1</td><td>0</td><td>0</td><td>0</td></tr>\n"
+              u"<tr><td>" +
+                  T(431) + u"</td><td>99</td><td>1</td><td>0</td><td>0</td><td>0</td></tr>\n");
 }
 
 TEST_F(ReportRows, SummaryWithoutContentTypesCountsThePagesInTheTotalsRowOnly)
 {
     EXPECT_EQ(ContentTypeSummaryRows(table, false),
-        u"<tr><td>" + T(431) + u"</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0</td></tr>\n");
+              u"<tr><td>" + T(431) + u"</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0</td></tr>\n");
     for (const std::int64_t size : {2000, 500}) {
         PageRecord& page = Add(u"http://s/" + ToText(size), 404);
         page.contentType.clear();
         page.size = size;
     }
     EXPECT_EQ(ContentTypeSummaryRows(table, false),
-        u"<tr><td>" + T(431) + u"</td><td>2.500</td><td>2</td><td>0</td><td>0</td><td>0</td></tr>\n");
+              u"<tr><td>" + T(431) + u"</td><td>2.500</td><td>2</td><td>0</td><td>0</td><td>0</td></tr>\n");
     // Once a type exists, untyped pages count nowhere.
     Add(u"http://s/typed").size = 1;
     EXPECT_TRUE(

@@ -24,7 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Language text n reads "[n]", so every text on a page shows which number it came from.
-std::u16string T(int n) { return u"[" + ToText(n) + u"]"; }
+std::u16string T(int n)
+{
+    return u"[" + ToText(n) + u"]";
+}
 
 constexpr std::u16string_view kHomePage = u"https://www.vardel.example/";
 
@@ -62,7 +65,10 @@ testing::AssertionResult HasNoPlaceholderLeft(std::u16string_view page)
     return testing::AssertionSuccess();
 }
 
-std::u16string Command(std::u16string_view path) { return u"http://corvane.invalid/" + std::u16string(path); }
+std::u16string Command(std::u16string_view path)
+{
+    return u"http://corvane.invalid/" + std::u16string(path);
+}
 
 class ScreenPagesTest : public testing::Test {
 protected:
@@ -115,8 +121,8 @@ class EmptyListPage : public ScreenPagesTest, public testing::WithParamInterface
 TEST_P(EmptyListPage, OffersToAddAWebsiteAndLeavesTheCurrentWebsiteAlone)
 {
     const EmptyListCase& c = GetParam();
-    const std::u16string emptyRow = u"<tr><td colspan=\"3\"><a href=\"" + Command(u"addwebsite") + u"\">" + T(104) +
-                                    u"</a></td></tr>";
+    const std::u16string emptyRow =
+        u"<tr><td colspan=\"3\"><a href=\"" + Command(u"addwebsite") + u"\">" + T(104) + u"</a></td></tr>";
     const std::u16string addLink =
         u"<a href=\"" + Command(u"addwebsite") + u"\"><img src=\"add.png\"> " + T(100) + u"</a>";
     for (const bool folderExists : {true, false}) {
@@ -129,9 +135,10 @@ TEST_P(EmptyListPage, OffersToAddAWebsiteAndLeavesTheCurrentWebsiteAlone)
         const ScreenPage page = c.build(paths_, list_, current_);
 
         EXPECT_TRUE(Contains(page.html, u"font-weight:300;\">" + T(c.heading) + u"</h1>"));
-        EXPECT_TRUE(Contains(page.html, u"<td style=\"width:25%;\">" + T(101) + u"</td><td style=\"width:50%;\">" +
-                                            T(102) + u"</td><td style=\"width:25%;\">" + T(103) + u"</td></tr>\n" +
-                                            emptyRow + u"\n</table>"));
+        EXPECT_TRUE(Contains(page.html,
+                             u"<td style=\"width:25%;\">" + T(101) + u"</td><td style=\"width:50%;\">" + T(102) +
+                                 u"</td><td style=\"width:25%;\">" + T(103) + u"</td></tr>\n" + emptyRow +
+                                 u"\n</table>"));
         EXPECT_EQ(page.html.find(addLink) != std::u16string::npos, c.hasAddLink);
         EXPECT_TRUE(HasNoPlaceholderLeft(page.html));
         EXPECT_EQ(page.buttons, c.buttons);
@@ -202,8 +209,9 @@ TEST_F(ScreenPagesTest, ReportListPageListsOnlyCrawledWebsites)
         u"<a href=\"http://corvane.invalid/opengrid?0\"><img src=\"grid.png\" title=\"[412]\"></a>&nbsp;"
         u"<a href=\"http://corvane.invalid/sitemap?0\"><img src=\"sitemap.png\" title=\"[466]\"></a></p></td>\n"
         u"</tr>\n";
-    EXPECT_TRUE(Contains(page.html, T(103) + u"</td></tr>\n" + firstRow + u"<tr>\n<td><a href=\"" +
-                                        Command(u"reportwebsite?2") + u"\">Third</a></td>\n"));
+    EXPECT_TRUE(Contains(page.html,
+                         T(103) + u"</td></tr>\n" + firstRow + u"<tr>\n<td><a href=\"" + Command(u"reportwebsite?2") +
+                             u"\">Third</a></td>\n"));
     EXPECT_EQ(page.html.find(u"?1\""), std::u16string::npos);
     EXPECT_EQ(page.html.find(u"Never"), std::u16string::npos);
     EXPECT_EQ(page.html.find(u"addwebsite"), std::u16string::npos);
@@ -241,11 +249,12 @@ TEST_F(ScreenPagesTest, ListPagesShowUrisAndDatesAsTextAndKeepCanonicalLinkTarge
 
     for (const ListPageBuilder build : {&BuildWebsiteListPage, &BuildReportListPage}) {
         const ScreenPage page = build(paths_, list_, current_);
-        EXPECT_TRUE(Contains(page.html, u"URI: <a href=\"" + canonical +
-                                            u"\">http://a.example/a%20b%22c%3Cd%3E?x=1&amp;y='2'</a>"));
-        EXPECT_TRUE(Contains(page.html, u"URI: <a href=\"http://evil.example/%22%3E%3Cimg%20src=x%3E\">"
-                                        u"http://evil.example/&quot;&gt;&lt;img&nbsp;src=x&gt;</a><br>[117] "
-                                        u"&lt;script&gt;x&lt;/script&gt;</td>"));
+        EXPECT_TRUE(Contains(
+            page.html, u"URI: <a href=\"" + canonical + u"\">http://a.example/a%20b%22c%3Cd%3E?x=1&amp;y='2'</a>"));
+        EXPECT_TRUE(Contains(page.html,
+                             u"URI: <a href=\"http://evil.example/%22%3E%3Cimg%20src=x%3E\">"
+                             u"http://evil.example/&quot;&gt;&lt;img&nbsp;src=x&gt;</a><br>[117] "
+                             u"&lt;script&gt;x&lt;/script&gt;</td>"));
         EXPECT_EQ(page.html.find(u"<img src=x"), std::u16string::npos);
         EXPECT_EQ(page.html.find(u"<script>"), std::u16string::npos);
     }
@@ -256,8 +265,7 @@ std::u16string SettingRow(std::u16string_view label, std::u16string_view value, 
                           std::u16string_view button)
 {
     return u"<tr><td>" + std::u16string(label) + u"</td><td>" + std::u16string(value) +
-           u"</td><td><a class=\"but\" href=\"" + Command(command) + u"\">" + std::u16string(button) +
-           u"</a></td></tr>";
+        u"</td><td><a class=\"but\" href=\"" + Command(command) + u"\">" + std::u16string(button) + u"</a></td></tr>";
 }
 
 TEST_F(ScreenPagesTest, DetailsPageShowsEverySettingWithItsCommandAndKeepsTheWebsiteCurrent)
@@ -284,19 +292,28 @@ TEST_F(ScreenPagesTest, DetailsPageShowsEverySettingWithItsCommandAndKeepsTheWeb
 
     const ScreenPage page = BuildWebsiteDetailsPage(paths_, shown, current_);
 
-    EXPECT_TRUE(Contains(page.html, u"<a href=\"" + Command(u"closedetails") + u"\">[10]</a> > A&nbsp;&amp;&nbsp;B > "
-                                                                               u"[106]</h1>"));
-    EXPECT_TRUE(Contains(page.html, u"<a href=\"" + Command(u"rundetails") +
-                                        u"\"><img src=\"analyze.png\" title=\"[205]\"></a> &nbsp;<a href=\"" +
-                                        Command(u"closedetails") + u"\"><img src=\"close.png\"></a>"));
-    EXPECT_TRUE(Contains(page.html, u"<td style=\"width:25%;\">[201]</td><td style=\"width:50%;\">[202]</td>"
-                                    u"<td style=\"width:25%;\">[203]</td></tr>"));
-    EXPECT_TRUE(Contains(page.html, u"<tr><td>A&nbsp;&amp;&nbsp;B</td><td>http://a.example/?q=1&amp;r=2</td><td>"
-                                    u"<a class=\"but\" href=\"" + Command(u"editdetails") + u"\">[204]</a> &nbsp;"
-                                    u"<a class=\"but\" href=\"" + Command(u"rundetails") + u"\">[205]</a></td></tr>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<a href=\"" + Command(u"closedetails") +
+                             u"\">[10]</a> > A&nbsp;&amp;&nbsp;B > "
+                             u"[106]</h1>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<a href=\"" + Command(u"rundetails") +
+                             u"\"><img src=\"analyze.png\" title=\"[205]\"></a> &nbsp;<a href=\"" +
+                             Command(u"closedetails") + u"\"><img src=\"close.png\"></a>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<td style=\"width:25%;\">[201]</td><td style=\"width:50%;\">[202]</td>"
+                         u"<td style=\"width:25%;\">[203]</td></tr>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<tr><td>A&nbsp;&amp;&nbsp;B</td><td>http://a.example/?q=1&amp;r=2</td><td>"
+                         u"<a class=\"but\" href=\"" +
+                             Command(u"editdetails") +
+                             u"\">[204]</a> &nbsp;"
+                             u"<a class=\"but\" href=\"" +
+                             Command(u"rundetails") + u"\">[205]</a></td></tr>"));
     EXPECT_TRUE(Contains(page.html, SettingRow(u"&nbsp;", u"[219]", u"edithttpands", u"[221]")));
-    EXPECT_TRUE(Contains(page.html, u"<td style=\"width:25%;\">[210]</td><td style=\"width:50%;\">[211]</td>"
-                                    u"<td style=\"width:25%;\">[212]</td></tr>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<td style=\"width:25%;\">[210]</td><td style=\"width:50%;\">[211]</td>"
+                         u"<td style=\"width:25%;\">[212]</td></tr>"));
 
     const std::vector<std::u16string> optionRows = {
         SettingRow(u"[206]", u"[208]", u"editskipexternal", u"[209]"),
@@ -345,10 +362,11 @@ TEST_F(ScreenPagesTest, DetailsPageOfADefaultWebsite)
     EXPECT_TRUE(Contains(page.html, SettingRow(u"[289]", u"[700]<br>[291]", u"edituseragent", u"[290]")));
     EXPECT_TRUE(Contains(page.html, SettingRow(u"[229]", u"[233]<br>[235]", u"editexcludes", u"[230]")));
     EXPECT_TRUE(Contains(page.html, SettingRow(u"[277]", u"[278]<br>[279]", u"editblacklist", u"[280]")));
-    EXPECT_TRUE(Contains(page.html, u"<td>default.asp<br>default.aspx<br>default.htm<br>default.html<br>home.htm<br>"
-                                    u"home.html<br>index.asp<br>index.aspx<br>index.cgi<br>index.htm<br>index.html<br>"
-                                    u"index.php<br>index.php3<br>index.php4<br>index.php5<br>index.php6<br>"
-                                    u"index.php7<br>index.shtml<br>[236]</td>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<td>default.asp<br>default.aspx<br>default.htm<br>default.html<br>home.htm<br>"
+                         u"home.html<br>index.asp<br>index.aspx<br>index.cgi<br>index.htm<br>index.html<br>"
+                         u"index.php<br>index.php3<br>index.php4<br>index.php5<br>index.php6<br>"
+                         u"index.php7<br>index.shtml<br>[236]</td>"));
 }
 
 struct UserAgentCase {
@@ -362,21 +380,22 @@ class DetailsPageUserAgent : public ScreenPagesTest, public testing::WithParamIn
 
 TEST_P(DetailsPageUserAgent, ShowsTheAgentsTextOrTheCustomAgentAsText)
 {
-    const std::u16string shown = AddWebsite(u"Agent", u"http://a.example/", u"", 0,
-                                            [](WebsiteSettings& w) { w.USERAGENT = GetParam().stored; });
+    const std::u16string shown =
+        AddWebsite(u"Agent", u"http://a.example/", u"", 0, [](WebsiteSettings& w) { w.USERAGENT = GetParam().stored; });
     const ScreenPage page = BuildWebsiteDetailsPage(paths_, shown, current_);
     EXPECT_TRUE(Contains(page.html, u"<td>" + std::u16string(GetParam().label) + u"<br>[291]</td>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Agents, DetailsPageUserAgent,
-    testing::Values(UserAgentCase{"Empty", u"", u"[700]"}, UserAgentCase{"Desktop", u"N", u"[700]"},
-                    UserAgentCase{"Mobile", u"M", u"[701]"}, UserAgentCase{"Googlebot", u"GB", u"[702]"},
-                    UserAgentCase{"GooglebotMobile", u"GBM", u"[703]"},
-                    UserAgentCase{"CodesMatchExactly", u"gbm", u"gbm"},
-                    UserAgentCase{"CustomEscaped", u"Bot/1.0 <b>\"x\" & y",
-                                  u"Bot/1.0&nbsp;&lt;b&gt;&quot;x&quot;&nbsp;&amp;&nbsp;y"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Agents, DetailsPageUserAgent,
+                         testing::Values(UserAgentCase{"Empty", u"", u"[700]"},
+                                         UserAgentCase{"Desktop", u"N", u"[700]"},
+                                         UserAgentCase{"Mobile", u"M", u"[701]"},
+                                         UserAgentCase{"Googlebot", u"GB", u"[702]"},
+                                         UserAgentCase{"GooglebotMobile", u"GBM", u"[703]"},
+                                         UserAgentCase{"CodesMatchExactly", u"gbm", u"gbm"},
+                                         UserAgentCase{"CustomEscaped", u"Bot/1.0 <b>\"x\" & y",
+                                                       u"Bot/1.0&nbsp;&lt;b&gt;&quot;x&quot;&nbsp;&amp;&nbsp;y"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct AboutCase {
     const char* name;
@@ -400,16 +419,17 @@ TEST_P(AboutPage, ShowsVersionHomePageOptionsAndTheLicenceOfTheRunningLanguage)
     const std::u16string home(kHomePage);
     const std::u16string homePageAndVersionRows =
         u"<tr><td style=\"width:25%;\">[36]</td><td style=\"width:50%;\"><a href=\"" + home + u"\">" + home +
-        u"</a></td><td style=\"width:25%;\"><a class=\"but\" href=\"" + home + u"\">[37]</a></td></tr>\n"
+        u"</a></td><td style=\"width:25%;\"><a class=\"but\" href=\"" + home +
+        u"\">[37]</a></td></tr>\n"
         u"<tr><td>[35]</td><td>1.2.1</td><td>&nbsp;</td></tr>\n"
         u"<tr><td>[34]</td><td>08 / 2015</td><td>&nbsp;</td></tr>\n";
     EXPECT_TRUE(Contains(page.html, homePageAndVersionRows));
-    EXPECT_TRUE(Contains(page.html, u"<tr><td>[44]</td><td>" + std::u16string(c.autoUpdateState) +
-                                        u"</td><td><a class=\"but\" href=\"" + Command(u"autoupdate") +
-                                        u"\">[47]</a></td></tr>"));
-    EXPECT_TRUE(Contains(page.html, u"<tr><td>[57]</td><td>" + std::u16string(c.displayName) +
-                                        u"</td><td><a class=\"but\" href=\"" + Command(u"language") +
-                                        u"\">[58]</a></td></tr>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<tr><td>[44]</td><td>" + std::u16string(c.autoUpdateState) +
+                             u"</td><td><a class=\"but\" href=\"" + Command(u"autoupdate") + u"\">[47]</a></td></tr>"));
+    EXPECT_TRUE(Contains(page.html,
+                         u"<tr><td>[57]</td><td>" + std::u16string(c.displayName) +
+                             u"</td><td><a class=\"but\" href=\"" + Command(u"language") + u"\">[58]</a></td></tr>"));
 
     const std::u16string german = LoadPageTemplate(kLicenceGermanTemplate, u"/opt/corvane/");
     const std::u16string english = LoadPageTemplate(kLicenceEnglishTemplate, u"/opt/corvane/");
@@ -417,8 +437,8 @@ TEST_P(AboutPage, ShowsVersionHomePageOptionsAndTheLicenceOfTheRunningLanguage)
     ASSERT_NE(german, english);
     const std::u16string licence = c.licenceTemplate == kLicenceGermanTemplate ? german : english;
     ASSERT_NE(licence.find(u'\n'), std::u16string::npos);
-    EXPECT_TRUE(Contains(page.html, u"text-overflow:normal;\">" + ReplaceAll(licence, u"\n", u"<br>") +
-                                        u"</td><td>&nbsp;</td></tr>"));
+    EXPECT_TRUE(Contains(
+        page.html, u"text-overflow:normal;\">" + ReplaceAll(licence, u"\n", u"<br>") + u"</td><td>&nbsp;</td></tr>"));
 
     EXPECT_TRUE(HasNoPlaceholderLeft(page.html));
     EXPECT_EQ(page.buttons, (PageButtons{true, false, true}));

@@ -22,7 +22,10 @@ struct EncodingCase {
     std::string bytes;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CharsetEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -92,7 +95,11 @@ TEST(CharsetWriter, UnpairedSurrogatesBecomeTheReplacementCharacter)
         std::string charset;
         std::string bytes;
     } cases[] = {
-        {u"a\xD800" u"b", "utf-8", "a\xEF\xBF\xBD" "b"},
+        {u"a\xD800"
+         u"b",
+         "utf-8",
+         "a\xEF\xBF\xBD"
+         "b"},
         {u"a\xDC00", "unicode", std::string("a\0\xFD\xFF", 4)},
         {u"\xD800", "utf-16be", std::string("\xFF\xFD", 2)},
         {u"\xDC00\xD83D\xDE00\xD800", "utf-8", "\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD"},

@@ -23,7 +23,10 @@ struct ConfigCase {
     std::u16string updateServer;
 };
 
-void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConfigCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::u16string kDefaultServer = UpdateServer{}.baseUrl;
 

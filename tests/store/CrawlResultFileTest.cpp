@@ -93,14 +93,13 @@ TEST(CrawlResultLine, HoldsTheTwentyValuesInOrder)
 TEST(CrawlResultLine, TheWritersOfTaggedValuesAgree)
 {
     const PageRecord r = *InternalPage();
-    const std::u16string composed =
-        TagInt(u"ID", r.id) + TagInt(u"ISEXT", 0) + TagText(u"URI", r.uri) + TagInt(u"SIN", r.statusCode) +
-        TagText(u"STX", r.statusText) + TagText(u"CON", r.contentType) + TagText(u"MD5", r.md5) +
-        TagInt64(u"SIZ", r.size) + TagInt(u"ERR", r.errorCount) + TagIntList(u"LIN", r.linksIn) +
-        TagIntList(u"LOU", r.linksOut) + TagTextList(u"ANC", r.anchors) + TagText(u"TIT", r.title) +
-        TagText(u"CHR", r.charset) + TagInt(u"DEP", r.depth) + TagText(u"DSC", r.description) +
-        TagText(u"KYW", r.keywords) + TagText(u"MRD", r.metaRefresh) + TagText(u"ROB", r.robots) +
-        TagText(u"CAN", r.canonical);
+    const std::u16string composed = TagInt(u"ID", r.id) + TagInt(u"ISEXT", 0) + TagText(u"URI", r.uri) +
+        TagInt(u"SIN", r.statusCode) + TagText(u"STX", r.statusText) + TagText(u"CON", r.contentType) +
+        TagText(u"MD5", r.md5) + TagInt64(u"SIZ", r.size) + TagInt(u"ERR", r.errorCount) +
+        TagIntList(u"LIN", r.linksIn) + TagIntList(u"LOU", r.linksOut) + TagTextList(u"ANC", r.anchors) +
+        TagText(u"TIT", r.title) + TagText(u"CHR", r.charset) + TagInt(u"DEP", r.depth) +
+        TagText(u"DSC", r.description) + TagText(u"KYW", r.keywords) + TagText(u"MRD", r.metaRefresh) +
+        TagText(u"ROB", r.robots) + TagText(u"CAN", r.canonical);
     EXPECT_EQ(CrawlResultLine(r), composed);
 }
 
@@ -360,7 +359,10 @@ struct CorruptCase {
     std::vector<std::u16string> expectedUris;
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CrawlResultCorrupt : public CrawlResultFileTest, public ::testing::WithParamInterface<CorruptCase> {};
 
@@ -379,13 +381,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CrawlResultCorrupt,
     ::testing::Values(
         CorruptCase{"Utf8WithoutBom", "<URI>b\xC3\xA4</URI>\r\n<URI>a\xE9</URI>\n", {u"a\u00e9", u"b\u00e4"}},
-        CorruptCase{"Utf8WithBom", "\xEF\xBB\xBF<URI>x</URI>\r\n", {u"x"}},
-        CorruptCase{"Empty", "", {}},
+        CorruptCase{"Utf8WithBom", "\xEF\xBB\xBF<URI>x</URI>\r\n", {u"x"}}, CorruptCase{"Empty", "", {}},
         CorruptCase{"OnlyBom", "\xFF\xFE", {}},
-        CorruptCase{"OddByteAfterTheLastLine", test::Bytes("\xFF\xFE<\0U\0R\0I\0>\0x\0<\0/\0U\0R\0I\0>\0\n\0!"), {u"x"}},
+        CorruptCase{
+            "OddByteAfterTheLastLine", test::Bytes("\xFF\xFE<\0U\0R\0I\0>\0x\0<\0/\0U\0R\0I\0>\0\n\0!"), {u"x"}},
         CorruptCase{"MisalignedLineFeedByteIsNoLineEnd", test::Bytes("\xFF\xFE\0\n\n\0"), {u""}},
         CorruptCase{"Utf16WithoutBomReadsAsUtf8", test::Bytes("<\0U\0R\0I\0>\0x\0\n\0"), {u""}},
-        CorruptCase{"BinaryJunk", test::Bytes("\x00\x01\x02\xFF\xFE\xFD\n\x80\x81<URI>\xC0</URI>\n"), {u"", u"\u00c0"}}),
+        CorruptCase{
+            "BinaryJunk", test::Bytes("\x00\x01\x02\xFF\xFE\xFD\n\x80\x81<URI>\xC0</URI>\n"), {u"", u"\u00c0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CrawlResultFileTest, ATruncatedFileKeepsTheLinesThatEndedBeforeTheCut)

@@ -46,7 +46,8 @@ TEST(KilledSave, LeavesTheOldOrTheNewFileNeverATornOne)
     WebsiteSettings settings;
     settings.projectFilePath = TextFromPath(folder / "site.kvel");
     settings.NAME = u"Site";
-    const std::filesystem::path root = PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult));
+    const std::filesystem::path root =
+        PathFromText(WebsiteFilePath(settings.projectFilePath, WebsiteFile::CrawlResult));
 
     PageTable first, second;
     FillTable(first, u'a');

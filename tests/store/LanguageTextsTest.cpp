@@ -21,7 +21,10 @@ struct LineCase {
     std::vector<std::pair<int, std::u16string>> expected;  // entries that must hold these texts afterwards
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LanguageLineRules : public ::testing::TestWithParam<LineCase> {};
 
@@ -129,15 +132,14 @@ TEST(LanguageFile, NumbersOutsideTheTableReadAsEmpty)
 TEST(LanguageFile, DamagedBytesNeverCrash)
 {
     // UTF-16 with a cut surrogate pair and an odd last byte: the half pair is kept, the byte dropped.
-    LoadLanguageBytes(
-        "\xFF\xFE"
-        "0\x00"
-        "0\x00"
-        "0\x00"
-        "1\x00"
-        "=\x00"
-        "\x00\xD8"
-        "x"s);
+    LoadLanguageBytes("\xFF\xFE"
+                      "0\x00"
+                      "0\x00"
+                      "0\x00"
+                      "1\x00"
+                      "=\x00"
+                      "\x00\xD8"
+                      "x"s);
     EXPECT_EQ(LanguageText(1), std::u16string(1, char16_t{0xD800}));
 
     // A megabyte of byte soup with NULs and stray line ends, then one good line.
@@ -153,7 +155,10 @@ struct AddressCase {
     bool passes;
 };
 
-void PrintTo(const AddressCase& c, std::ostream* os) { *os << ToUtf8(c.text); }
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << ToUtf8(c.text);
+}
 
 class AddressCheck : public ::testing::TestWithParam<AddressCase> {};
 

@@ -31,7 +31,10 @@ struct LookupCase {
     std::u16string expected;  // "<default>" when the default comes back
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProfileLookup : public ::testing::TestWithParam<LookupCase> {};
 
@@ -43,27 +46,26 @@ TEST_P(ProfileLookup, FollowsTheReadingRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileLookup,
-    ::testing::Values(
-        LookupCase{"Plain", u"[WEBSITE]\r\nNAME=Shop\r\n", u"WEBSITE", u"NAME", u"Shop"},
-        LookupCase{"NamesIgnoreCase", u"[website]\r\nname=Shop\r\n", u"WEBSITE", u"NAME", u"Shop"},
-        LookupCase{"SpacesAroundEverything", u"  [ WEBSITE ]  \n  NAME  =   Shop Two  \n", u"WEBSITE", u"NAME",
-                   u"Shop Two"},
-        LookupCase{"DoubleQuotes", u"[S]\nK=\"  quoted  \"\n", u"S", u"K", u"  quoted  "},
-        LookupCase{"SingleQuotes", u"[S]\nK='x'\n", u"S", u"K", u"x"},
-        LookupCase{"UnpairedQuoteStays", u"[S]\nK=\"x'\n", u"S", u"K", u"\"x'"},
-        LookupCase{"OneQuoteAloneStays", u"[S]\nK=\"\n", u"S", u"K", u"\""},
-        LookupCase{"FirstEqualsSplits", u"[S]\nK=a=b\n", u"S", u"K", u"a=b"},
-        LookupCase{"EmptyValueIsNotDefault", u"[S]\nK=\n", u"S", u"K", u""},
-        LookupCase{"MissingKey", u"[S]\nOTHER=1\n", u"S", u"K", u"<default>"},
-        LookupCase{"MissingSection", u"[T]\nK=1\n", u"S", u"K", u"<default>"},
-        LookupCase{"KeyOfAnotherSection", u"[S]\n[T]\nK=1\n", u"S", u"K", u"<default>"},
-        LookupCase{"KeyBeforeAnySection", u"K=1\n[S]\n", u"S", u"K", u"<default>"},
-        LookupCase{"FirstKeyWins", u"[S]\nK=1\nk=2\n", u"S", u"K", u"1"},
-        LookupCase{"FirstSectionWins", u"[S]\nA=1\n[S]\nK=2\n", u"S", u"K", u"<default>"},
-        LookupCase{"CommentIsNoKey", u"[S]\n;K=1\n", u"S", u"K", u"<default>"},
-        LookupCase{"LoneCarriageReturnEndsLine", u"[S]\rK=v\r", u"S", u"K", u"v"},
-        LookupCase{"SectionWithoutBracket", u"[S\nK=v", u"S", u"K", u"v"},
-        LookupCase{"LastLineWithoutLineEnd", u"[S]\r\nK=v", u"S", u"K", u"v"}),
+    ::testing::Values(LookupCase{"Plain", u"[WEBSITE]\r\nNAME=Shop\r\n", u"WEBSITE", u"NAME", u"Shop"},
+                      LookupCase{"NamesIgnoreCase", u"[website]\r\nname=Shop\r\n", u"WEBSITE", u"NAME", u"Shop"},
+                      LookupCase{"SpacesAroundEverything", u"  [ WEBSITE ]  \n  NAME  =   Shop Two  \n", u"WEBSITE",
+                                 u"NAME", u"Shop Two"},
+                      LookupCase{"DoubleQuotes", u"[S]\nK=\"  quoted  \"\n", u"S", u"K", u"  quoted  "},
+                      LookupCase{"SingleQuotes", u"[S]\nK='x'\n", u"S", u"K", u"x"},
+                      LookupCase{"UnpairedQuoteStays", u"[S]\nK=\"x'\n", u"S", u"K", u"\"x'"},
+                      LookupCase{"OneQuoteAloneStays", u"[S]\nK=\"\n", u"S", u"K", u"\""},
+                      LookupCase{"FirstEqualsSplits", u"[S]\nK=a=b\n", u"S", u"K", u"a=b"},
+                      LookupCase{"EmptyValueIsNotDefault", u"[S]\nK=\n", u"S", u"K", u""},
+                      LookupCase{"MissingKey", u"[S]\nOTHER=1\n", u"S", u"K", u"<default>"},
+                      LookupCase{"MissingSection", u"[T]\nK=1\n", u"S", u"K", u"<default>"},
+                      LookupCase{"KeyOfAnotherSection", u"[S]\n[T]\nK=1\n", u"S", u"K", u"<default>"},
+                      LookupCase{"KeyBeforeAnySection", u"K=1\n[S]\n", u"S", u"K", u"<default>"},
+                      LookupCase{"FirstKeyWins", u"[S]\nK=1\nk=2\n", u"S", u"K", u"1"},
+                      LookupCase{"FirstSectionWins", u"[S]\nA=1\n[S]\nK=2\n", u"S", u"K", u"<default>"},
+                      LookupCase{"CommentIsNoKey", u"[S]\n;K=1\n", u"S", u"K", u"<default>"},
+                      LookupCase{"LoneCarriageReturnEndsLine", u"[S]\rK=v\r", u"S", u"K", u"v"},
+                      LookupCase{"SectionWithoutBracket", u"[S\nK=v", u"S", u"K", u"v"},
+                      LookupCase{"LastLineWithoutLineEnd", u"[S]\r\nK=v", u"S", u"K", u"v"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, IntegersTakeTheLeadingNumberAndTheDefaultOnlyWhenMissingOrEmpty)
@@ -120,7 +122,10 @@ struct EncodingCase {
     std::u16string expectedValue;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProfileEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -133,15 +138,17 @@ TEST_P(ProfileEncoding, DecodesWithoutFailing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileEncoding,
     ::testing::Values(
-        EncodingCase{"Utf8WithoutBom", "[S]\nK=Gr\xC3\xBC\xC3\x9F" "e\n", u"Gr\u00fc\u00dfe"},
+        EncodingCase{"Utf8WithoutBom",
+                     "[S]\nK=Gr\xC3\xBC\xC3\x9F"
+                     "e\n",
+                     u"Gr\u00fc\u00dfe"},
         EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF[S]\nK=\xE2\x82\xAC\n", u"\u20ac"},
         EncodingCase{"Windows1252Bytes", "[S]\nK=caf\xE9 \x80\x81\n", u"caf\u00e9 \u20ac\u0081"},
         EncodingCase{"OverlongUtf8IsWindows1252", "[S]\nK=\xC0\xAF\n", u"\u00c0\u00af"},
         EncodingCase{"Utf16LeWithOddLastByte", test::Bytes("\xFF\xFE[\0S\0]\0\n\0K\0=\0v\0\n\0\x41"), u"v"},
         EncodingCase{"Utf16LeCutInsideTheValue", test::Bytes("\xFF\xFE[\0S\0]\0\n\0K\0=\0a\0b"), u"a"},
         EncodingCase{"Utf16BigEndianIsNotUnderstood", test::Bytes("\xFE\xFF\0[\0S\0]\0\n\0K\0=\0v"), u"<default>"},
-        EncodingCase{"Empty", "", u"<default>"},
-        EncodingCase{"OnlyBom", "\xFF\xFE", u"<default>"},
+        EncodingCase{"Empty", "", u"<default>"}, EncodingCase{"OnlyBom", "\xFF\xFE", u"<default>"},
         EncodingCase{"NulBytes", test::Bytes("[S]\nK=a\0b\n"), std::u16string(u"a\0b", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -63,21 +63,23 @@ TEST_F(ProjectFileTest, SaveWritesANewFileInTheFixedKeyOrder)
               u"MAXTITLE=60\r\n"
               u"MAXDESC=160\r\n"
               u"MAXKEYWORDS=255\r\n"
-              u"HPNAMES=" + TagTextList(u"HPNA", DefaultHomePageNames()) + u"\r\n"
-              u"INCLUDES=<INCL><NUM>1</NUM><ID0>/a</ID0></INCL>\r\n"
-              u"EXCLUDES=<EXCL><NUM>0</NUM></EXCL>\r\n"
-              u"BLACKLIST=<BLCK><NUM>0</NUM></BLCK>\r\n"
-              u"TIMEOUT=5\r\n"
-              u"USERAGENT=N\r\n"
-              u"[CRAWL]\r\n"
-              u"RATE=0\r\n"
-              u"HOSTCONNECTIONS=0\r\n"
-              u"ROBOTS=0\r\n"
-              u"BACKOFF=0\r\n"
-              u"RECHECK=0\r\n"
-              u"MAXRECORDS=0\r\n"
-              u"MAXPAGES=0\r\n"
-              u"MAXTIME=0\r\n");
+              u"HPNAMES=" +
+                  TagTextList(u"HPNA", DefaultHomePageNames()) +
+                  u"\r\n"
+                  u"INCLUDES=<INCL><NUM>1</NUM><ID0>/a</ID0></INCL>\r\n"
+                  u"EXCLUDES=<EXCL><NUM>0</NUM></EXCL>\r\n"
+                  u"BLACKLIST=<BLCK><NUM>0</NUM></BLCK>\r\n"
+                  u"TIMEOUT=5\r\n"
+                  u"USERAGENT=N\r\n"
+                  u"[CRAWL]\r\n"
+                  u"RATE=0\r\n"
+                  u"HOSTCONNECTIONS=0\r\n"
+                  u"ROBOTS=0\r\n"
+                  u"BACKOFF=0\r\n"
+                  u"RECHECK=0\r\n"
+                  u"MAXRECORDS=0\r\n"
+                  u"MAXPAGES=0\r\n"
+                  u"MAXTIME=0\r\n");
 }
 
 TEST_F(ProjectFileTest, SaveReplacesValuesInPlaceAndKeepsForeignLines)
@@ -185,7 +187,10 @@ struct LoadCase {
     std::function<void(const WebsiteSettings&)> check;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProjectFileLoad : public ProjectFileTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -208,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const WebsiteSettings& s) { EXPECT_TRUE(s.HPNAMES.empty()); }},
         LoadCase{"IncludesMissingEmptiesTheList", u"",
                  [](const WebsiteSettings& s) { EXPECT_TRUE(s.INCLUDES.empty()); }},
-        LoadCase{"CrawlMannersComeFromTheirOwnSection", u"ROBOTS=1\r\n[CRAWL]\r\nRATE=200\r\nBACKOFF=2\r\nRECHECK=1\r\n",
+        LoadCase{"CrawlMannersComeFromTheirOwnSection",
+                 u"ROBOTS=1\r\n[CRAWL]\r\nRATE=200\r\nBACKOFF=2\r\nRECHECK=1\r\n",
                  [](const WebsiteSettings& s) {
                      EXPECT_FALSE(s.ROBOTS);
                      EXPECT_EQ(s.RATE, 200);
@@ -234,9 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.URI, u"https://x.test/");
                      EXPECT_EQ(s.USERAGENT, u"");
                  }},
-        LoadCase{"ListsAreSorted",
-                 u"EXCLUDES=<EXCL><NUM>3</NUM><ID0>c</ID0><ID1>b</ID1><ID2>A</ID2></EXCL>\r\n",
-                 [](const WebsiteSettings& s) { EXPECT_EQ(s.EXCLUDES, (Texts{u"A", u"b", u"c"})); }},
+        LoadCase{"ListsAreSorted", u"EXCLUDES=<EXCL><NUM>3</NUM><ID0>c</ID0><ID1>b</ID1><ID2>A</ID2></EXCL>\r\n",
+                 [](const WebsiteSettings& s) {
+                     EXPECT_EQ(s.EXCLUDES, (Texts{u"A", u"b", u"c"}));
+                 }},
         LoadCase{"BudgetsComeFromTheirOwnSection", u"MAXPAGES=7\r\n[CRAWL]\r\nMAXRECORDS=50\r\nMAXTIME=60\r\n",
                  [](const WebsiteSettings& s) {
                      EXPECT_EQ(s.MAXRECORDS, 50);

@@ -25,25 +25,25 @@ struct NumberRange {
 
 // Every text number the program uses.
 constexpr NumberRange kUsedTexts[] = {
-    { 10, 12 },  // page buttons
-    { 21, 21 },  // home page address
-    { 23, 23 },  // download page address
-    { 25, 25 },  // help file
-    { 34, 37 },  // about page
-    { 40, 42 },  // update check
-    { 44, 47 },  // about page: automatic update
-    { 57, 60 },  // about page: language, language change message
-    { 99, 119 },  // website list, website dialog, delete question
-    { 200, 291 },  // website details page, list editor, numeric setting dialog
-    { 300, 328 },  // crawl progress window
-    { 400, 401 },  // report list page
-    { 403, 413 },  // reports
-    { 415, 421 },  // reports
-    { 423, 469 },  // reports
-    { 500, 570 },  // grid window title, grid window, search dialog, exports, CSV options
-    { 620, 634 },  // grid tooltips
-    { 650, 655 },  // grid context menu
-    { 700, 708 },  // user agents and their dialog
+    {10, 12},    // page buttons
+    {21, 21},    // home page address
+    {23, 23},    // download page address
+    {25, 25},    // help file
+    {34, 37},    // about page
+    {40, 42},    // update check
+    {44, 47},    // about page: automatic update
+    {57, 60},    // about page: language, language change message
+    {99, 119},   // website list, website dialog, delete question
+    {200, 291},  // website details page, list editor, numeric setting dialog
+    {300, 328},  // crawl progress window
+    {400, 401},  // report list page
+    {403, 413},  // reports
+    {415, 421},  // reports
+    {423, 469},  // reports
+    {500, 570},  // grid window title, grid window, search dialog, exports, CSV options
+    {620, 634},  // grid tooltips
+    {650, 655},  // grid context menu
+    {700, 708},  // user agents and their dialog
 };
 
 using TextTable = std::vector<std::u16string>;
@@ -70,8 +70,8 @@ std::vector<std::u16string> FormatFields(std::u16string_view text)
             continue;
         }
         std::size_t end = i + 1;
-        while (
-            end < text.size() && std::u16string_view(u"-+ #0123456789.").find(text[end]) != std::u16string_view::npos)
+        while (end < text.size() &&
+               std::u16string_view(u"-+ #0123456789.").find(text[end]) != std::u16string_view::npos)
             ++end;
         if (text.substr(end).starts_with(u"I64"))
             end += 3;
@@ -161,7 +161,7 @@ TEST(ShippedLanguageFiles, FormatFieldsAgreeBetweenTheLanguages)
 TEST(ShippedLanguageFiles, FormatFieldsAreFoundInOrder)
 {
     EXPECT_EQ(FormatFields(u"%s of %d, 100%% at %0.3d and %I64d"),
-        (std::vector<std::u16string> { u"%s", u"%d", u"%0.3d", u"%I64d" }));
+              (std::vector<std::u16string>{u"%s", u"%d", u"%0.3d", u"%I64d"}));
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(SitemapExportTest, UnwritablePathShowsTheErrorBox)
 {
     shell.chosenPath = folder / "no-such-folder" / "sitemap.xml";
     EXPECT_EQ(ExportSitemap(shell, settings, table), ExportResult::Failed);
-    EXPECT_EQ(shell.errorText, u"Cannot write " + FromUtf8(shell.chosenPath->string()) + u"\nNo such file or directory");
+    EXPECT_EQ(shell.errorText,
+              u"Cannot write " + FromUtf8(shell.chosenPath->string()) + u"\nNo such file or directory");
     EXPECT_EQ(shell.errorCaption, u"Export");
     EXPECT_TRUE(shell.opened.empty());
 }

@@ -11,7 +11,7 @@ namespace corvane {
 namespace {
 
 const std::vector<LineTag> kTags = {
-    {u"ID", false}, {u"ISE", false}, {u"URI", true}, {u"SIN", false}, {u"LIN", true}, {u"ANC", true},
+    {u"ID", false}, {u"ISE", false}, {u"URI", true}, {u"SIN", false}, {u"LIN", true},    {u"ANC", true},
     {u"TIT", true}, {u"NUM", false}, {u"id", true},  {u"Md5", true},  {u"ISEXT", false}, {u"ABCDEFGH", true},
 };
 
@@ -60,10 +60,10 @@ TEST(TaggedLineReader, AnswersLikeTheReadersOnTrickyLines)
         u"<ID>5</ID><ID0>9</ID0>",
         u"<ID0>9</ID0>",
         u"<ISEXT>0</ISEXT><URI>http://a/</URI>",
-        u"<id>1</id><ID>2</ID>",                       // the exact reader skips the small letters
-        u"<Id>1</ID><ID>2</iD></ID>",                  // closing tags of the other case in between
+        u"<id>1</id><ID>2</ID>",       // the exact reader skips the small letters
+        u"<Id>1</ID><ID>2</iD></ID>",  // closing tags of the other case in between
         u"<uri> x </URI><URI>second</URI>",
-        u"</TIT>before<TIT>after</TIT>",                // a closing tag before the opening one
+        u"</TIT>before<TIT>after</TIT>",  // a closing tag before the opening one
         u"<TIT>no close<TIT>x",
         u"<TIT><TIT>nested</TIT></TIT>",
         u"<<TIT>>double<</TIT>>",
@@ -98,10 +98,11 @@ TEST(TaggedLineReader, AnswersLikeTheReadersOnRandomLines)
 {
     // Whole tags in both cases, so that values are found often, and fragments that make near-tags.
     const std::vector<std::u16string> pieces = {
-        u"<ID>", u"</ID>", u"<id>", u"</Id>", u"<ISE>", u"</ISE>", u"<ISEXT>", u"</ISEXT>", u"<URI>", u"</uri>",
-        u"<LIN>", u"</LIN>", u"<lin>", u"<NUM>", u"</NUM>", u"<num>", u"<ID0>", u"</ID0>", u"<id1>", u"</ID1>",
-        u"<ANC>", u"</anc>", u"<TIT>", u"</Tit>", u"<Md5>", u"</MD5>", u"<ABCDEFGH>", u"</abcdefgh>",
-        u"<", u">", u"/", u"ID", u"TIT", u" ", u"x", u"1", u"-", u"12", u"\u00dc", u"\r", u"\t"};
+        u"<ID>",        u"</ID>",  u"<id>",   u"</Id>",  u"<ISE>", u"</ISE>", u"<ISEXT>", u"</ISEXT>", u"<URI>",
+        u"</uri>",      u"<LIN>",  u"</LIN>", u"<lin>",  u"<NUM>", u"</NUM>", u"<num>",   u"<ID0>",    u"</ID0>",
+        u"<id1>",       u"</ID1>", u"<ANC>",  u"</anc>", u"<TIT>", u"</Tit>", u"<Md5>",   u"</MD5>",   u"<ABCDEFGH>",
+        u"</abcdefgh>", u"<",      u">",      u"/",      u"ID",    u"TIT",    u" ",       u"x",        u"1",
+        u"-",           u"12",     u"\u00dc", u"\r",     u"\t"};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 60);
@@ -132,7 +133,7 @@ TEST(TaggedLineReader, ReadsListsLikeTheListReadersOnRandomLists)
     for (int round = 0; round < 20000; ++round) {
         std::u16string line = pick({u"<LIN>", u"<lin>", u"<ANC>", u"<anc>", u""});
         line += pick({u"<NUM>", u"<num>", u"", u"<NUM>"}) + ToText(static_cast<int>(random() % 6) - 1) +
-                pick({u"</NUM>", u"</Num>", u"", u"</NUM>"});
+            pick({u"</NUM>", u"</Num>", u"", u"</NUM>"});
         for (int n = static_cast<int>(random() % 8); n > 0; --n) {
             const std::u16string index = pick({u"0", u"1", u"2", u"3", u"4", u"01", u"10"});
             line += pick({u"<ID", u"<id", u"</ID", u"<Id", u"<ID"}) + index + u">" + pick({u"7", u" x ", u"", u"-3"});

@@ -22,7 +22,10 @@ struct ParseCase {
     UpdateInfo expected;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpdateAnswer : public ::testing::TestWithParam<ParseCase> {};
 

@@ -33,7 +33,10 @@ struct PlacementCase {
     WindowPlacement expected;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StoredPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -62,10 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"OnTheSecondMonitor", {2000, 100, 3000, 800}, kAllMonitors, {{2000, 100, 3000, 800}, false}},
         PlacementCase{"MonitorGone", {2000, 100, 3000, 800}, kPrimary, {kCentred, false}},
         PlacementCase{"BelowAllMonitors", {100, 1100, 1000, 1800}, kAllMonitors, {kCentred, false}},
-        PlacementCase{"VirtualScreenUnknown",
-                      {5000, 100, 6000, 800},
-                      ScreenSize{0, 0},
-                      {{5000, 100, 6000, 800}, false}},
+        PlacementCase{
+            "VirtualScreenUnknown", {5000, 100, 6000, 800}, ScreenSize{0, 0}, {{5000, 100, 6000, 800}, false}},
         PlacementCase{"ExtremeValuesDoNotOverflow", {kMin, kMin, kMax, kMax}, kAllMonitors, {kCentred, false}},
         PlacementCase{"RightBeforeLeft", {1000, 100, kMin, 800}, kAllMonitors, {kCentred, false}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -89,8 +90,9 @@ TEST(WindowPlacement, SavedPositionIsRestoredPerSection)
     ASSERT_TRUE(SaveWindowPlacement(config, kGridWindowSection, {true, false, true, {0, 0, 10, 10}}));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(config, bytes));
-    EXPECT_EQ(bytes, EncodeUtf16LeWithBom(u"[WINDOW]\r\nTOP=50\r\nBOTTOM=700\r\nLEFT=100\r\nRIGHT=1000\r\n"
-                                          u"[GRID]\r\nTOP=1\r\nBOTTOM=1\r\nLEFT=1\r\nRIGHT=1\r\n"));
+    EXPECT_EQ(bytes,
+              EncodeUtf16LeWithBom(u"[WINDOW]\r\nTOP=50\r\nBOTTOM=700\r\nLEFT=100\r\nRIGHT=1000\r\n"
+                                   u"[GRID]\r\nTOP=1\r\nBOTTOM=1\r\nLEFT=1\r\nRIGHT=1\r\n"));
 
     // Closing while minimised or hidden leaves the stored position as it was.
     EXPECT_FALSE(SaveWindowPlacement(config, kMainWindowSection, {true, true, false, {5, 5, 900, 900}}));

@@ -50,11 +50,14 @@ void Touch(const std::filesystem::path& path, std::int64_t modificationTime)
 struct DocumentsCase {
     const char* name;
     std::optional<std::string> userDirs;  // contents of user-dirs.dirs; none for no file
-    std::string expectedBelowHome;  // joined to $HOME, or to `expectedAbsolute` when that is set
+    std::string expectedBelowHome;        // joined to $HOME, or to `expectedAbsolute` when that is set
     std::string expectedAbsolute;
 };
 
-void PrintTo(const DocumentsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DocumentsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DocumentsFolderCase : public ::testing::TestWithParam<DocumentsCase> {};
 
@@ -67,7 +70,8 @@ TEST_P(DocumentsFolderCase, FollowsTheUserDirsRules)
         std::ofstream(home / "config" / "user-dirs.dirs") << *c.userDirs;
     ScopedEnvironment homeVariable("HOME", home.Path().string());
     ScopedEnvironment configVariable("XDG_CONFIG_HOME", (home / "config").string());
-    std::filesystem::path expected = c.expectedAbsolute.empty() ? home.Path() : std::filesystem::path(c.expectedAbsolute);
+    std::filesystem::path expected =
+        c.expectedAbsolute.empty() ? home.Path() : std::filesystem::path(c.expectedAbsolute);
     if (!c.expectedBelowHome.empty())
         expected /= c.expectedBelowHome;
     EXPECT_EQ(DocumentsFolder(), expected);
@@ -84,9 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentsCase{"RelativeIsIgnored", "XDG_DOCUMENTS_DIR=\"docs\"\n", "Documents", ""},
         DocumentsCase{"UnquotedIsIgnored", "XDG_DOCUMENTS_DIR=$HOME/docs\n", "Documents", ""},
         DocumentsCase{"HomeItself", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "", ""},
-        DocumentsCase{"LastValidLineWins",
-                      "XDG_DOCUMENTS_DIR=\"$HOME/first\"\nXDG_DOCUMENTS_DIR=\"$HOME/second\"\nXDG_DOCUMENTS_DIR=\"x\"\n",
-                      "second", ""},
+        DocumentsCase{
+            "LastValidLineWins",
+            "XDG_DOCUMENTS_DIR=\"$HOME/first\"\nXDG_DOCUMENTS_DIR=\"$HOME/second\"\nXDG_DOCUMENTS_DIR=\"x\"\n",
+            "second", ""},
         DocumentsCase{"OtherVariableWithTheSamePrefix", "XDG_DOCUMENTS_DIRX=\"$HOME/no\"\n", "Documents", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -245,9 +250,8 @@ TEST_F(WorkspaceTest, DeletingANeverCrawledWebsiteRemovesItsProjectFile)
 
 TEST_F(WorkspaceTest, StaleTemporaryFilesOfTheWorkspacesOwnFilesAreRemoved)
 {
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::int64_t old = now - 2 * kStaleTemporaryFileAge.count();
     const struct {
         const char* name;

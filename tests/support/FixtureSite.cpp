@@ -4,9 +4,15 @@
 
 namespace corvane::test {
 
-FixtureSite::FixtureSite() { Serve(); }
+FixtureSite::FixtureSite()
+{
+    Serve();
+}
 
-FixtureSite::FixtureSite(const TestCertificate& certificate) : server_(certificate) { Serve(); }
+FixtureSite::FixtureSite(const TestCertificate& certificate) : server_(certificate)
+{
+    Serve();
+}
 
 void FixtureSite::Serve()
 {
@@ -31,7 +37,10 @@ void FixtureSite::Release()
     releaseSignal_.notify_all();
 }
 
-void FixtureSite::Add(const std::string& path, FixturePage page) { pages_[path] = std::move(page); }
+void FixtureSite::Add(const std::string& path, FixturePage page)
+{
+    pages_[path] = std::move(page);
+}
 
 std::vector<std::string> FixtureSite::Requests() const
 {
@@ -52,7 +61,8 @@ void FixtureSite::Answer(const httplib::Request& request, httplib::Response& res
         log_.push_back(request.method + " " + request.target);
     }
     const auto it = pages_.find(request.target);
-    const FixturePage page = it != pages_.end() ? it->second : FixturePage{404, "text/html", "<html>missing</html>", ""};
+    const FixturePage page =
+        it != pages_.end() ? it->second : FixturePage{404, "text/html", "<html>missing</html>", ""};
     {
         const auto delay = std::max(page.delay, std::chrono::milliseconds(delayMs_.load()));
         std::unique_lock lock(releaseMutex_);

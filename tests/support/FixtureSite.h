@@ -18,7 +18,7 @@ struct FixturePage {
     int status = 200;
     std::string contentType = "text/html";
     std::string body;
-    std::string location;  // sent as the Location header when not empty
+    std::string location;                // sent as the Location header when not empty
     std::chrono::milliseconds delay{0};  // waited before answering, unless the site is released
 };
 

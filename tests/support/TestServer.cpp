@@ -8,12 +8,14 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()), http(*s
 
 TestServer::TestServer(const TestCertificate& certificate)
     : server_(std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get())),
-      http(*server_),
-      tls_(true)
+      http(*server_), tls_(true)
 {
 }
 
-TestServer::~TestServer() { Stop(); }
+TestServer::~TestServer()
+{
+    Stop();
+}
 
 void TestServer::Start()
 {

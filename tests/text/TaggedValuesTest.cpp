@@ -23,7 +23,10 @@ struct ReadCase {
     std::int32_t expectedInt;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReadValue : public ::testing::TestWithParam<ReadCase> {};
 
@@ -34,21 +37,20 @@ TEST_P(ReadValue, MatchesTheRules)
     EXPECT_EQ(ReadInt(c.text, c.tag), c.expectedInt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadValue,
-    ::testing::Values(
-        ReadCase{"FirstOfTwo", u"<TIT>one</TIT><TIT>two</TIT>", u"TIT", u"one", 0},
-        ReadCase{"IdIsNotId0", u"<ID>5</ID><ID0>9</ID0>", u"ID", u"5", 5},
-        ReadCase{"OnlyId0", u"<ID0>9</ID0>", u"ID", u"", 0},
-        ReadCase{"IseIsNotIsext", u"<ISEXT>1</ISEXT>", u"ISE", u"", 0},
-        ReadCase{"TextIgnoresCaseIntDoesNot", u"<num>3</Num>", u"NUM", u"3", 0},
-        ReadCase{"MixedCaseTitle", u"<TITLE>Hi</Title>", u"title", u"Hi", 0},
-        ReadCase{"CloseOnlyBeforeOpen", u"</A>x<A>y", u"A", u"", 0},
-        ReadCase{"TrimmedValue", u"<V>  a b  </V>", u"V", u"a b", 0},
-        ReadCase{"SignAndTrailingJunk", u"<N> -42abc</N>", u"N", u"-42abc", -42},
-        ReadCase{"SaturatesOnOverflow", u"<N>99999999999</N>", u"N", u"99999999999", 2147483647},
-        ReadCase{"NoDigits", u"<N>x1</N>", u"N", u"x1", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadValue,
+                         ::testing::Values(ReadCase{"FirstOfTwo", u"<TIT>one</TIT><TIT>two</TIT>", u"TIT", u"one", 0},
+                                           ReadCase{"IdIsNotId0", u"<ID>5</ID><ID0>9</ID0>", u"ID", u"5", 5},
+                                           ReadCase{"OnlyId0", u"<ID0>9</ID0>", u"ID", u"", 0},
+                                           ReadCase{"IseIsNotIsext", u"<ISEXT>1</ISEXT>", u"ISE", u"", 0},
+                                           ReadCase{"TextIgnoresCaseIntDoesNot", u"<num>3</Num>", u"NUM", u"3", 0},
+                                           ReadCase{"MixedCaseTitle", u"<TITLE>Hi</Title>", u"title", u"Hi", 0},
+                                           ReadCase{"CloseOnlyBeforeOpen", u"</A>x<A>y", u"A", u"", 0},
+                                           ReadCase{"TrimmedValue", u"<V>  a b  </V>", u"V", u"a b", 0},
+                                           ReadCase{"SignAndTrailingJunk", u"<N> -42abc</N>", u"N", u"-42abc", -42},
+                                           ReadCase{"SaturatesOnOverflow", u"<N>99999999999</N>", u"N", u"99999999999",
+                                                    2147483647},
+                                           ReadCase{"NoDigits", u"<N>x1</N>", u"N", u"x1", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TaggedValues, ListsRoundTripAndToleratePartialEntries)
 {
@@ -74,7 +76,8 @@ TEST(TaggedValues, ListsRoundTripAndToleratePartialEntries)
 TEST(TaggedValues, HostileCountsCostNoMoreThanTheText)
 {
     std::vector<std::uint32_t> ids;
-    EXPECT_LE(ReadIntList(u"<L><NUM>2000000000</NUM></L>", u"L", ids), std::u16string_view(u"<NUM>2000000000</NUM>").size());
+    EXPECT_LE(ReadIntList(u"<L><NUM>2000000000</NUM></L>", u"L", ids),
+              std::u16string_view(u"<NUM>2000000000</NUM>").size());
     EXPECT_EQ(ReadIntList(u"<L><NUM>-5</NUM><ID0>1</ID0></L>", u"L", ids), 0u);
 }
 

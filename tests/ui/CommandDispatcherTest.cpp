@@ -106,14 +106,17 @@ TEST_F(CommandDispatcherTest, OnlyTheLoadingPageMayOpenAndOtherAddressesGoToTheD
         {u"file:///opt/corvane/res/kvelload.html", NavigationVerdict::Allow, {}},
         {u"https://evil.example/kvelload.html", NavigationVerdict::Cancel, {"open https://evil.example/kvelload.html"}},
         {u"file:///tmp/res/kvelload.html", NavigationVerdict::Cancel, {"open file:///tmp/res/kvelload.html"}},
-        {u"https://evil.example/?next=http://corvane.invalid/autoupdate", NavigationVerdict::Cancel,
+        {u"https://evil.example/?next=http://corvane.invalid/autoupdate",
+         NavigationVerdict::Cancel,
          {"open https://evil.example/?next=http://corvane.invalid/autoupdate"}},
-        {u"http://corvane.invalid.evil.example/editskipexternal", NavigationVerdict::Cancel,
+        {u"http://corvane.invalid.evil.example/editskipexternal",
+         NavigationVerdict::Cancel,
          {"open http://corvane.invalid.evil.example/editskipexternal"}},
         {u" http://corvane.invalid/autoupdate", NavigationVerdict::Cancel, {"open  http://corvane.invalid/autoupdate"}},
         {u"https://example.org/page?a=1", NavigationVerdict::Cancel, {"open https://example.org/page?a=1"}},
         {u"http://corvane.invalid/EDITTHREADS", NavigationVerdict::Cancel, {"open http://corvane.invalid/EDITTHREADS"}},
-        {u"http://elsewhere.invalid/closedetails", NavigationVerdict::Cancel,
+        {u"http://elsewhere.invalid/closedetails",
+         NavigationVerdict::Cancel,
          {"open http://elsewhere.invalid/closedetails"}},
     };
     for (const Case& c : cases) {
@@ -262,8 +265,8 @@ TEST_F(CommandDispatcherTest, IndexedCommandsLoadTheirWebsiteFirst)
 
 TEST_F(CommandDispatcherTest, AnyIndexedCommandDoesNothingWithAnEmptyList)
 {
-    for (const auto path : {u"editwebsite?0", u"runwebsite?0", u"deletewebsite?0", u"reportwebsite?0", u"opengrid?0",
-                            u"sitemap?0"}) {
+    for (const auto path :
+         {u"editwebsite?0", u"runwebsite?0", u"deletewebsite?0", u"reportwebsite?0", u"opengrid?0", u"sitemap?0"}) {
         EXPECT_EQ(Go(path), NavigationVerdict::Cancel);
     }
     EXPECT_TRUE(shell_.calls.empty());
@@ -300,8 +303,9 @@ TEST_F(CommandDispatcherTest, ACrawlInTheWorkspaceKeepsTheCrawlWindowShutAndTheW
         std::string holder;
         ASSERT_EQ(WorkspaceLock::LockForCrawl(folder, other, holder), WorkspaceLock::Outcome::Locked);
         EXPECT_EQ(Go(u"runwebsite?0"), NavigationVerdict::Cancel);
-        EXPECT_EQ(shell_.calls, std::vector<std::string>{"info T821\n\n" + folder.string() + "\nT822 " +
-                                                         std::to_string(::getpid()) + "|T300"});
+        EXPECT_EQ(shell_.calls,
+                  std::vector<std::string>{"info T821\n\n" + folder.string() + "\nT822 " + std::to_string(::getpid()) +
+                                           "|T300"});
         EXPECT_TRUE(shell_.crawledNames.empty());
     }
 

@@ -1,5 +1,5 @@
-#include "ui/CrawlWindowColumns.h"
 #include "ui/CrawlWindowModel.h"
+#include "ui/CrawlWindowColumns.h"
 
 #include "store/LanguageTexts.h"
 #include "store/ProfileFile.h"
@@ -58,7 +58,10 @@ bool RefreshUntil(CrawlWindowModel& model, Condition condition)
     }
 }
 
-bool InState(const CrawlWindowView& view, CrawlState state) { return view.State() == state; }
+bool InState(const CrawlWindowView& view, CrawlState state)
+{
+    return view.State() == state;
+}
 
 std::vector<std::u16string> Activities(const CrawlWindowView& view)
 {
@@ -68,7 +71,10 @@ std::vector<std::u16string> Activities(const CrawlWindowView& view)
     return texts;
 }
 
-std::u16string Value(const CrawlWindowView& view, int row) { return view.StatisticsRows()[row].second; }
+std::u16string Value(const CrawlWindowView& view, int row)
+{
+    return view.StatisticsRows()[row].second;
+}
 
 // Holds the completion hook on the crawl thread until opened, so the finishing state can be looked at.
 class Gate {
@@ -145,10 +151,11 @@ TEST_F(CrawlWindowTest, OneWorkerRowPerSlotInUse)
 TEST_F(CrawlWindowTest, ACrawlRunsThroughFinishingToCompleteAndClosesWithOk)
 {
     FixtureSite site;
-    site.Add("/", {200, "text/html",
-                   "<html><body><a href=\"a.html\">a</a><a href=\"big.html\">big</a><a href=\"gone.html\">gone</a>"
-                   "<a href=\"http://other.invalid/x\">x</a></body></html>",
-                   ""});
+    site.Add("/",
+             {200, "text/html",
+              "<html><body><a href=\"a.html\">a</a><a href=\"big.html\">big</a><a href=\"gone.html\">gone</a>"
+              "<a href=\"http://other.invalid/x\">x</a></body></html>",
+              ""});
     site.Add("/a.html", {200, "text/html", "<html><body>A</body></html>", ""});
     site.Add("/big.html", {200, "text/html", "<html><body>" + std::string(2000, 'x') + "</body></html>", ""});
     site.Add("/gone.html", {404, "text/plain", "gone", ""});
@@ -180,9 +187,9 @@ TEST_F(CrawlWindowTest, ACrawlRunsThroughFinishingToCompleteAndClosesWithOk)
     EXPECT_EQ(Activities(view), std::vector<std::u16string>(2, u"idle"));
     EXPECT_EQ(view.Progress(), 0);
 
-    const std::vector<std::pair<int, std::u16string>> counts = {
-        {0, u"5"}, {1, u"5"}, {2, u"0"}, {3, u"4"}, {4, u"1"}, {7, u"3"}, {8, u"0"},
-        {9, u"1"}, {10, u"0"}, {11, u"0"}, {12, u"0"}, {16, u"0"}};
+    const std::vector<std::pair<int, std::u16string>> counts = {{0, u"5"},  {1, u"5"},  {2, u"0"},  {3, u"4"},
+                                                                {4, u"1"},  {7, u"3"},  {8, u"0"},  {9, u"1"},
+                                                                {10, u"0"}, {11, u"0"}, {12, u"0"}, {16, u"0"}};
     for (const auto& [row, text] : counts)
         EXPECT_EQ(Value(view, row), text) << "row " << row;
     // The sizes are the engine's to compute; here they must arrive in their rows, grouped.
@@ -313,11 +320,8 @@ TEST(CrawlWindowColumns, StoredWidthsAreUsedOnlyWhenWiderThanFifty)
         WorkerColumnWidths expected;
     };
     const std::vector<Case> cases = {
-        {nullptr, nullptr, {100, 500}},
-        {u"51", u"700", {51, 700}},
-        {u"50", u"20", {100, 500}},
-        {u"abc", u"-300", {100, 500}},
-        {u"120px", u"", {120, 500}},
+        {nullptr, nullptr, {100, 500}}, {u"51", u"700", {51, 700}},  {u"50", u"20", {100, 500}},
+        {u"abc", u"-300", {100, 500}},  {u"120px", u"", {120, 500}},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;

@@ -50,25 +50,25 @@ TEST(CsvField, QuotedOnlyWhenNeededAndPageTextsNeverFormulas)
         std::u16string asPageText;  // empty: written as the plain field
     };
     const std::vector<FieldCase> cases = {
-        { u"plain text", u',', u"plain text", {} },
-        { u"", u',', u"", {} },
-        { u"a,b", u',', u"\"a,b\"", {} },
-        { u"a;b", u',', u"a;b", {} },  // the other delimiter is plain text
-        { u"a;b", u';', u"\"a;b\"", {} },
-        { u"say \"hi\"", u';', u"\"say \"\"hi\"\"\"", {} },
-        { u"\"", u',', u"\"\"\"\"", {} },
-        { u"line\rend", u',', u"\"line\rend\"", {} },
-        { u"line\nend", u',', u"\"line\nend\"", {} },
-        { u"tab\there", u'\t', u"\"tab\there\"", {} },
-        { u"tab\there", u',', u"tab\there", {} },
-        { u"a=1", u',', u"a=1", {} },  // only the first character counts
-        { u"=HYPERLINK(\"http://evil.example\")", u',', u"\"=HYPERLINK(\"\"http://evil.example\"\")\"",
-            u"\"'=HYPERLINK(\"\"http://evil.example\"\")\"" },
-        { u"+1+2", u',', u"+1+2", u"\"'+1+2\"" },
-        { u"-2+3", u';', u"-2+3", u"\"'-2+3\"" },
-        { u"@SUM(A1)", u',', u"@SUM(A1)", u"\"'@SUM(A1)\"" },
-        { u"\t=1", u'\t', u"\"\t=1\"", u"\"'\t=1\"" },
-        { u"\r=1", u',', u"\"\r=1\"", u"\"'\r=1\"" },
+        {u"plain text", u',', u"plain text", {}},
+        {u"", u',', u"", {}},
+        {u"a,b", u',', u"\"a,b\"", {}},
+        {u"a;b", u',', u"a;b", {}},  // the other delimiter is plain text
+        {u"a;b", u';', u"\"a;b\"", {}},
+        {u"say \"hi\"", u';', u"\"say \"\"hi\"\"\"", {}},
+        {u"\"", u',', u"\"\"\"\"", {}},
+        {u"line\rend", u',', u"\"line\rend\"", {}},
+        {u"line\nend", u',', u"\"line\nend\"", {}},
+        {u"tab\there", u'\t', u"\"tab\there\"", {}},
+        {u"tab\there", u',', u"tab\there", {}},
+        {u"a=1", u',', u"a=1", {}},  // only the first character counts
+        {u"=HYPERLINK(\"http://evil.example\")", u',', u"\"=HYPERLINK(\"\"http://evil.example\"\")\"",
+         u"\"'=HYPERLINK(\"\"http://evil.example\"\")\""},
+        {u"+1+2", u',', u"+1+2", u"\"'+1+2\""},
+        {u"-2+3", u';', u"-2+3", u"\"'-2+3\""},
+        {u"@SUM(A1)", u',', u"@SUM(A1)", u"\"'@SUM(A1)\""},
+        {u"\t=1", u'\t', u"\"\t=1\"", u"\"'\t=1\""},
+        {u"\r=1", u',', u"\"\r=1\"", u"\"'\r=1\""},
     };
     for (const FieldCase& c : cases) {
         std::u16string field, pageText;
@@ -95,10 +95,10 @@ TEST(CsvExport, EveryPageTextCellIsNeutralisedAndNumbersStayNumbers)
     page.canonical = u"=6";
     page.md5 = u"+b2M2Y8AsgTpgAmY7PhCfg==";
     page.depth = 3;
-    const std::string csv = Csv({ &page }, { u',', u"utf-8" });
+    const std::string csv = Csv({&page}, {u',', u"utf-8"});
     EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
-        "1,http://a.example/,200,\"'=1\",\"'+1\",\"'-1\",\"'@1\",0,\"'=2\",\"'=3\",3,0,0,\"'=4\",\"'=5\",\"'=6\","
-        "\"'+b2M2Y8AsgTpgAmY7PhCfg==\"\r\n");
+              "1,http://a.example/,200,\"'=1\",\"'+1\",\"'-1\",\"'@1\",0,\"'=2\",\"'=3\",3,0,0,\"'=4\",\"'=5\",\"'=6\","
+              "\"'+b2M2Y8AsgTpgAmY7PhCfg==\"\r\n");
 }
 
 TEST(CsvExport, UrisAreWrittenAsRequestedAndUnpairedSurrogatesAsReplacementCharacters)
@@ -106,7 +106,7 @@ TEST(CsvExport, UrisAreWrittenAsRequestedAndUnpairedSurrogatesAsReplacementChara
     PageRecord page;
     page.uri = u"http://a.example/x\r\ny z\x01";
     page.title = u"half \xD800 pair";
-    const std::string csv = Csv({ &page }, { u',', u"utf-8" });
+    const std::string csv = Csv({&page}, {u',', u"utf-8"});
     EXPECT_NE(csv.find(",http://a.example/x%0D%0Ay%20z%01,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",half \xEF\xBF\xBD pair,"), std::string::npos) << csv;
 }
@@ -127,7 +127,7 @@ protected:
         external->statusCode = 200;
         external->statusText = u"OK";
         external->size = 10;
-        external->linksOut = { 1, 2 };
+        external->linksOut = {1, 2};
         table.InsertSorted(std::move(external));
         table.NumberRecords();
     }
@@ -144,7 +144,7 @@ protected:
         page->charset = u"utf-8";
         page->md5 = u"MD5MD5MD5MD5MD5MD5MD5MD5";
         page->depth = 2;
-        page->linksIn = { 0 };
+        page->linksIn = {0};
         page->description = u"d";
         page->keywords = u"k1;k2";
         page->robots = u"noindex";
@@ -157,7 +157,7 @@ protected:
 TEST_F(CsvOfAGrid, RowsAsTheGridShowsThemNumberedFromOne)
 {
     // Filtered to three rows and sorted by size: the file holds exactly those, in that order.
-    GridModel grid(GridTexts {}, u"A", true);
+    GridModel grid(GridTexts{}, u"A", true);
     grid.Toggle(GridToggle::Status3xx);
     grid.Toggle(GridToggle::Status4xx);
     grid.Refill(table);
@@ -165,30 +165,30 @@ TEST_F(CsvOfAGrid, RowsAsTheGridShowsThemNumberedFromOne)
     grid.ClickHeader(GridColumn::Size);
     ASSERT_EQ(grid.RowCount(), 3u);
 
-    EXPECT_EQ(Csv(grid.Rows(), { u',', u"utf-8" }),
-        std::string(kUtf8Bom) + kHeader
-            + "1,http://a.example/big,200,OK,Big,text/html; charset=utf-8,utf-8,123456789012,d,k1;k2,2,1,0,,"
-              "noindex,,MD5MD5MD5MD5MD5MD5MD5MD5\r\n"
-              "2,http://a.example/,200,OK,\"Home, \"\"sweet\"\" home\",text/html; charset=utf-8,utf-8,5000,d,k1;k2,"
-              "2,1,0,,noindex,,MD5MD5MD5MD5MD5MD5MD5MD5\r\n"
-              // Raw values: no unknown mark, and the never-requested external page shows what it holds.
-              "3,https://b.example/,200,OK,,,,10,,,0,0,2,,,,\r\n");
+    EXPECT_EQ(Csv(grid.Rows(), {u',', u"utf-8"}),
+              std::string(kUtf8Bom) + kHeader +
+                  "1,http://a.example/big,200,OK,Big,text/html; charset=utf-8,utf-8,123456789012,d,k1;k2,2,1,0,,"
+                  "noindex,,MD5MD5MD5MD5MD5MD5MD5MD5\r\n"
+                  "2,http://a.example/,200,OK,\"Home, \"\"sweet\"\" home\",text/html; charset=utf-8,utf-8,5000,d,k1;k2,"
+                  "2,1,0,,noindex,,MD5MD5MD5MD5MD5MD5MD5MD5\r\n"
+                  // Raw values: no unknown mark, and the never-requested external page shows what it holds.
+                  "3,https://b.example/,200,OK,,,,10,,,0,0,2,,,,\r\n");
 }
 
 TEST_F(CsvOfAGrid, SemicolonDelimiterQuotesTheFieldsThatHoldIt)
 {
-    const std::vector<const PageRecord*> rows { table.Find(u"http://a.example/") };
-    const std::string csv = Csv(rows, { u';', u"windows-1252" });
+    const std::vector<const PageRecord*> rows{table.Find(u"http://a.example/")};
+    const std::string csv = Csv(rows, {u';', u"windows-1252"});
     EXPECT_EQ(csv,
-        "ID;URI;Statuscode;Status-Text;Title;Content-Type;Charset;Size;Description;Keywords;Link-Depth;"
-        "Links-In;Links-Out;META-Redirect;META-Robots;Canonical;Checksum\r\n"
-        "1;http://a.example/;200;OK;\"Home, \"\"sweet\"\" home\";\"text/html; charset=utf-8\";utf-8;5000;d;"
-        "\"k1;k2\";2;1;0;;noindex;;MD5MD5MD5MD5MD5MD5MD5MD5\r\n");
+              "ID;URI;Statuscode;Status-Text;Title;Content-Type;Charset;Size;Description;Keywords;Link-Depth;"
+              "Links-In;Links-Out;META-Redirect;META-Robots;Canonical;Checksum\r\n"
+              "1;http://a.example/;200;OK;\"Home, \"\"sweet\"\" home\";\"text/html; charset=utf-8\";utf-8;5000;d;"
+              "\"k1;k2\";2;1;0;;noindex;;MD5MD5MD5MD5MD5MD5MD5MD5\r\n");
 }
 
 TEST(CsvExport, EmptyGridGivesTheHeaderOnly)
 {
-    EXPECT_EQ(Csv({}, { u',', u"us-ascii" }), kHeader);
+    EXPECT_EQ(Csv({}, {u',', u"us-ascii"}), kHeader);
 }
 
 // ---- character sets ----
@@ -198,7 +198,7 @@ struct CharsetCase {
     std::u16string title;
     const char16_t* charset;
     std::string titleBytes;  // how the title is written
-    std::string start;  // the first bytes of the file
+    std::string start;       // the first bytes of the file
 };
 
 void PrintTo(const CharsetCase& c, std::ostream* os)
@@ -206,7 +206,7 @@ void PrintTo(const CharsetCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class CsvCharsets : public ::testing::TestWithParam<CharsetCase> { };
+class CsvCharsets : public ::testing::TestWithParam<CharsetCase> {};
 
 TEST_P(CsvCharsets, WriteTheTitleInTheSet)
 {
@@ -214,24 +214,25 @@ TEST_P(CsvCharsets, WriteTheTitleInTheSet)
     PageRecord page;
     page.uri = u"u";
     page.title = c.title;
-    const std::string csv = Csv({ &page }, { u',', c.charset });
+    const std::string csv = Csv({&page}, {u',', c.charset});
     EXPECT_TRUE(csv.starts_with(c.start)) << csv.substr(0, 8);
     EXPECT_NE(csv.find(c.titleBytes), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, CsvCharsets,
-    ::testing::Values(CharsetCase { "UnicodeIsUtf16LeWithMark", u"é€", u"unicode", "\xE9\x00\xAC\x20"s,
-                          "\xFF\xFE"
-                          "I\x00"
-                          "D\x00"
-                          ",\x00"s },
-        CharsetCase { "Utf8WithMark", u"é", u"utf-8", "\xC3\xA9", "\xEF\xBB\xBFID," },
-        CharsetCase { "NamesIgnoreCase", u"é", u"UTF-8", "\xC3\xA9", "\xEF\xBB\xBFID," },
-        CharsetCase { "Utf32LeWithMark", u"a", u"utf-32", "a\0\0\0"s, "\xFF\xFE\0\0I\0\0\0"s },
-        CharsetCase { "Windows1252WithoutMark", u"é€", u"windows-1252", "\xE9\x80", "ID," },
-        CharsetCase { "Latin2", u"ő", u"iso-8859-2", "\xF5", "ID," },
-        CharsetCase { "ShiftJis", u"日本", u"shift_jis", "\x93\xfa\x96\x7b", "ID," },
-        CharsetCase { "Koi8R", u"Ж", u"koi8-r", "\xF6", "ID," }),
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CsvCharsets,
+    ::testing::Values(CharsetCase{"UnicodeIsUtf16LeWithMark", u"é€", u"unicode", "\xE9\x00\xAC\x20"s,
+                                  "\xFF\xFE"
+                                  "I\x00"
+                                  "D\x00"
+                                  ",\x00"s},
+                      CharsetCase{"Utf8WithMark", u"é", u"utf-8", "\xC3\xA9", "\xEF\xBB\xBFID,"},
+                      CharsetCase{"NamesIgnoreCase", u"é", u"UTF-8", "\xC3\xA9", "\xEF\xBB\xBFID,"},
+                      CharsetCase{"Utf32LeWithMark", u"a", u"utf-32", "a\0\0\0"s, "\xFF\xFE\0\0I\0\0\0"s},
+                      CharsetCase{"Windows1252WithoutMark", u"é€", u"windows-1252", "\xE9\x80", "ID,"},
+                      CharsetCase{"Latin2", u"ő", u"iso-8859-2", "\xF5", "ID,"},
+                      CharsetCase{"ShiftJis", u"日本", u"shift_jis", "\x93\xfa\x96\x7b", "ID,"},
+                      CharsetCase{"Koi8R", u"Ж", u"koi8-r", "\xF6", "ID,"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvExport, UnmappableCharacterFailsAndLeavesNoFile)
@@ -240,13 +241,13 @@ TEST(CsvExport, UnmappableCharacterFailsAndLeavesNoFile)
     page.uri = u"http://a.example/";
     page.title = u"日本";
     bool ok = true;
-    Csv({ &page }, { u',', u"us-ascii" }, &ok);
+    Csv({&page}, {u',', u"us-ascii"}, &ok);
     EXPECT_FALSE(ok);
-    Csv({ &page }, { u',', u"no-such-set" }, &ok);
+    Csv({&page}, {u',', u"no-such-set"}, &ok);
     EXPECT_FALSE(ok);
 
     test::TempFolder folder;
-    EXPECT_FALSE(SaveCsv(folder / "export.csv", { &page }, { u',', u"windows-1252" }));
+    EXPECT_FALSE(SaveCsv(folder / "export.csv", {&page}, {u',', u"windows-1252"}));
     EXPECT_FALSE(std::filesystem::exists(folder / "export.csv"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));  // no temporary file left either
 }
@@ -267,23 +268,23 @@ TEST(CsvExport, PiecesConvertLikeTheWholeText)
     };
     std::vector<SetCase> cases;
     for (std::u16string_view charset : kCsvCharsets)
-        cases.push_back({ std::u16string(charset), u"plain" });
-    cases.push_back({ u"iso-2022-jp", u"日本" });
-    cases.push_back({ u"iso-2022-kr", u"한국" });
-    cases.push_back({ u"utf-7", u"é+" });
-    cases.push_back({ u"utf-8", u"\U0001F600" });
+        cases.push_back({std::u16string(charset), u"plain"});
+    cases.push_back({u"iso-2022-jp", u"日本"});
+    cases.push_back({u"iso-2022-kr", u"한국"});
+    cases.push_back({u"utf-7", u"é+"});
+    cases.push_back({u"utf-8", u"\U0001F600"});
     for (const SetCase& c : cases) {
         for (PageRecord& page : pages)
             page.title = c.title;
-        const std::string utf16 = Csv(rows, { u',', u"unicode" });
+        const std::string utf16 = Csv(rows, {u',', u"unicode"});
         ASSERT_GT(utf16.size(), 2u);
         std::u16string whole;
         for (std::size_t i = 2; i + 1 < utf16.size(); i += 2)
-            whole += static_cast<char16_t>(
-                static_cast<unsigned char>(utf16[i]) | static_cast<unsigned char>(utf16[i + 1]) << 8);
+            whole += static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) |
+                                           static_cast<unsigned char>(utf16[i + 1]) << 8);
         const std::optional<std::string> expected = EncodeInCharset(whole, ToUtf8(c.charset), ByteOrderMark::Write);
         ASSERT_TRUE(expected) << ToUtf8(c.charset);
-        const std::string pieces = Csv(rows, { u',', c.charset });
+        const std::string pieces = Csv(rows, {u',', c.charset});
         // Not EXPECT_EQ: its diff of two large texts would take seconds; the first difference says enough.
         const auto [at, unused] = std::mismatch(pieces.begin(), pieces.end(), expected->begin(), expected->end());
         EXPECT_TRUE(pieces == *expected) << ToUtf8(c.charset) << ": first difference at byte " << (at - pieces.begin())
@@ -301,12 +302,12 @@ TEST(CsvOptions, ReadFromTheConfiguration)
         CsvOptions options;
     };
     const std::vector<OptionsCase> cases = {
-        { u"", UiLanguage::English, { u',', u"unicode" } },
-        { u"", UiLanguage::German, { u';', u"unicode" } },
-        { u"[CONFIG]\r\nCSVDEL= ; \r\nCSVCHARSET= utf-8 \r\n", UiLanguage::English, { u';', u"utf-8" } },
-        { u"[CONFIG]\r\nCSVDEL=,\r\n", UiLanguage::German, { u',', u"unicode" } },
-        { u"[CONFIG]\r\nCSVDEL=|\r\n", UiLanguage::English, { u';', u"unicode" } },  // anything but a comma
-        { u"[CONFIG]\r\nCSVDEL=\r\nCSVCHARSET=\r\n", UiLanguage::German, { u';', u"unicode" } },
+        {u"", UiLanguage::English, {u',', u"unicode"}},
+        {u"", UiLanguage::German, {u';', u"unicode"}},
+        {u"[CONFIG]\r\nCSVDEL= ; \r\nCSVCHARSET= utf-8 \r\n", UiLanguage::English, {u';', u"utf-8"}},
+        {u"[CONFIG]\r\nCSVDEL=,\r\n", UiLanguage::German, {u',', u"unicode"}},
+        {u"[CONFIG]\r\nCSVDEL=|\r\n", UiLanguage::English, {u';', u"unicode"}},  // anything but a comma
+        {u"[CONFIG]\r\nCSVDEL=\r\nCSVCHARSET=\r\n", UiLanguage::German, {u';', u"unicode"}},
     };
     for (const OptionsCase& c : cases)
         EXPECT_EQ(ReadCsvOptions(ProfileFile::FromText(c.config), c.language), c.options) << ToUtf8(c.config);
@@ -356,7 +357,7 @@ protected:
     {
         page.uri = u"http://a.example/";
         page.title = u"Grüße";
-        rows = { &page };
+        rows = {&page};
     }
     ExportResult Export(UiLanguage language = UiLanguage::English) { return ExportCsv(shell, config, language, rows); }
 
@@ -373,7 +374,7 @@ TEST_F(CsvExportCommand, CancelledOptionsWriteNothingNotEvenTheKeys)
     shell.pathAnswer = target;
     EXPECT_EQ(Export(UiLanguage::German), ExportResult::Cancelled);
     ASSERT_EQ(shell.offeredOptions.size(), 1u);
-    EXPECT_EQ(shell.offeredOptions[0], (CsvOptions { u';', u"unicode" }));
+    EXPECT_EQ(shell.offeredOptions[0], (CsvOptions{u';', u"unicode"}));
     EXPECT_TRUE(shell.saveRequests.empty());
     EXPECT_FALSE(std::filesystem::exists(config));
     EXPECT_FALSE(std::filesystem::exists(target));
@@ -381,29 +382,29 @@ TEST_F(CsvExportCommand, CancelledOptionsWriteNothingNotEvenTheKeys)
 
 TEST_F(CsvExportCommand, WritesRemembersAndOpens)
 {
-    shell.optionsAnswer = CsvOptions { u';', u"iso-8859-1" };
+    shell.optionsAnswer = CsvOptions{u';', u"iso-8859-1"};
     shell.pathAnswer = target;
     EXPECT_EQ(Export(), ExportResult::Written);
     ASSERT_EQ(shell.saveRequests.size(), 1u);
     EXPECT_EQ(shell.saveRequests[0].defaultFileName, u"export.csv");
     EXPECT_EQ(shell.saveRequests[0].defaultExtension, u"csv");
-    EXPECT_EQ(shell.opened, std::vector<std::filesystem::path> { target });
+    EXPECT_EQ(shell.opened, std::vector<std::filesystem::path>{target});
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(target, bytes));
     EXPECT_TRUE(bytes.starts_with("ID;URI;"));
     EXPECT_NE(bytes.find("Gr\xFC\xDF"
                          "e"),
-        std::string::npos);
+              std::string::npos);
 
     // The next export starts from the remembered choice.
     shell.optionsAnswer.reset();
     Export();
-    EXPECT_EQ(shell.offeredOptions.back(), (CsvOptions { u';', u"iso-8859-1" }));
+    EXPECT_EQ(shell.offeredOptions.back(), (CsvOptions{u';', u"iso-8859-1"}));
 }
 
 TEST_F(CsvExportCommand, NoCharsetChosenMeansUnicode)
 {
-    shell.optionsAnswer = CsvOptions { u',', u"" };
+    shell.optionsAnswer = CsvOptions{u',', u""};
     shell.pathAnswer = target;
     EXPECT_EQ(Export(), ExportResult::Written);
     std::string bytes;
@@ -417,7 +418,7 @@ TEST_F(CsvExportCommand, NoCharsetChosenMeansUnicode)
 
 TEST_F(CsvExportCommand, CancelledSaveDialogKeepsTheChoiceButWritesNoFile)
 {
-    shell.optionsAnswer = CsvOptions { u';', u"utf-8" };
+    shell.optionsAnswer = CsvOptions{u';', u"utf-8"};
     EXPECT_EQ(Export(), ExportResult::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(shell.errors.empty());
@@ -428,7 +429,7 @@ TEST_F(CsvExportCommand, CancelledSaveDialogKeepsTheChoiceButWritesNoFile)
 
 TEST_F(CsvExportCommand, FailureShowsThePathAndItsRealCauseAndOpensNothing)
 {
-    shell.optionsAnswer = CsvOptions { u',', u"us-ascii" };  // cannot hold "ü"
+    shell.optionsAnswer = CsvOptions{u',', u"us-ascii"};  // cannot hold "ü"
     shell.pathAnswer = target;
     EXPECT_EQ(Export(), ExportResult::Failed);
     ASSERT_EQ(shell.errors.size(), 1u);
@@ -437,7 +438,7 @@ TEST_F(CsvExportCommand, FailureShowsThePathAndItsRealCauseAndOpensNothing)
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_FALSE(std::filesystem::exists(target));
 
-    shell.optionsAnswer = CsvOptions { u',', u"utf-8" };
+    shell.optionsAnswer = CsvOptions{u',', u"utf-8"};
     const std::filesystem::path missing = folder / "missing" / "out.csv";
     shell.pathAnswer = missing;
     EXPECT_EQ(Export(), ExportResult::Failed);
@@ -446,7 +447,7 @@ TEST_F(CsvExportCommand, FailureShowsThePathAndItsRealCauseAndOpensNothing)
         << ToUtf8(shell.errors[1]);
 
     SaveFailure failure;
-    EXPECT_FALSE(SaveCsv(missing, rows, { u',', u"utf-8" }, &failure));
+    EXPECT_FALSE(SaveCsv(missing, rows, {u',', u"utf-8"}, &failure));
     EXPECT_FALSE(failure.unconvertible);
     EXPECT_EQ(failure.systemError, ENOENT);
 }

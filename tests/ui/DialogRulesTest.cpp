@@ -13,7 +13,10 @@
 namespace corvane {
 namespace {
 
-std::string Narrow(std::u16string_view text) { return ToUtf8(text); }
+std::string Narrow(std::u16string_view text)
+{
+    return ToUtf8(text);
+}
 
 // ---- Website dialog ----
 
@@ -63,10 +66,10 @@ TEST(NumericSettingDialog, OkBringsTheValueIntoRangeInSilence)
         {kThreadsRange, 20, std::nullopt, false, 20, u"20"},
         {kThreadsRange, 7, std::nullopt, true, 20, u"20"},
         {kMaxRetriesRange, 1, u"0", false, 0, u"0"},
-        {kMaxKeywordsRange, 255, u"4x9-9", false, 499, u"499"},              // only digits get in
+        {kMaxKeywordsRange, 255, u"4x9-9", false, 499, u"499"},  // only digits get in
         {kMaxDepthRange, 100, u"99999999999999999999999", false, 500, u"500"},
-        {kTimeoutRange, -40, std::nullopt, false, 1, u"1"},                 // hand-edited file value
-        {kTimeoutRange, 5, u"", false, std::nullopt, u""},                  // no number: the dialog stays open
+        {kTimeoutRange, -40, std::nullopt, false, 1, u"1"},  // hand-edited file value
+        {kTimeoutRange, 5, u"", false, std::nullopt, u""},   // no number: the dialog stays open
         {kTimeoutRange, 5, u"abc", false, std::nullopt, u""},
     };
     for (const Case& c : cases) {
@@ -131,21 +134,11 @@ TEST_P(ListEditor, ActionsAndOk)
     ListEditorState state = OpenListEditor(c.kind, c.stored);
     for (const Action& action : c.actions) {
         switch (action.op) {
-        case Op::Select:
-            SelectListEntry(state, action.index);
-            break;
-        case Op::Type:
-            state.field = action.text;
-            break;
-        case Op::Add:
-            AddListEntry(state);
-            break;
-        case Op::Replace:
-            ReplaceListEntry(state);
-            break;
-        case Op::Delete:
-            DeleteListEntry(state);
-            break;
+        case Op::Select: SelectListEntry(state, action.index); break;
+        case Op::Type: state.field = action.text; break;
+        case Op::Add: AddListEntry(state); break;
+        case Op::Replace: ReplaceListEntry(state); break;
+        case Op::Delete: DeleteListEntry(state); break;
         }
     }
     EXPECT_EQ(state.entries, c.shown);
@@ -155,38 +148,104 @@ TEST_P(ListEditor, ActionsAndOk)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ListEditor,
-    testing::Values(
-        ListCase{"OpensAlphabeticallyIgnoringCase", ListKind::Excludes, {u"b", u"C", u"a", u"B"}, {},
-                 {u"a", u"B", u"b", u"C"}, u"", {u"B", u"C", u"a", u"b"}},
-        ListCase{"IncludeNeedsAScheme", ListKind::Includes, {},
-                 {{Op::Type, u"example.org"}, {Op::Add}, {Op::Type, u"HTTP://x"}, {Op::Add}},
-                 {}, u"HTTP://x", {}},
-        ListCase{"IncludeKeepsOneOfTwinAdds", ListKind::Includes, {},
-                 {{Op::Type, u"http://x/"}, {Op::Add}, {Op::Type, u"http://x/"}, {Op::Add}},
-                 {u"http://x/"}, u"", {u"http://x/"}},
-        ListCase{"ExcludeIgnoresCaseForDuplicates", ListKind::Excludes, {u"/Private"},
-                 {{Op::Type, u"/private"}, {Op::Add}}, {u"/Private"}, u"", {u"/Private"}},
-        ListCase{"OtherKindsTakeAnyText", ListKind::BlackList, {}, {{Op::Type, u"ads."}, {Op::Add}},
-                 {u"ads."}, u"", {u"ads."}},
-        ListCase{"BlanksNeverReachTheListAndEntriesAreTrimmed", ListKind::HomePageNames, {},
-                 {{Op::Type, u"   "}, {Op::Add}, {Op::Type, u" main.htm "}, {Op::Add}},
-                 {u"   ", u" main.htm "}, u"", {u"main.htm"}},
-        ListCase{"SelectCopiesTheEntryTrimmed", ListKind::Excludes, {u" /tmp ", u"/a"}, {{Op::Select, {}, 0}},
-                 {u" /tmp ", u"/a"}, u"/tmp", {u"/a", u"/tmp"}},
-        ListCase{"SelectingABlankEntryKeepsTheField", ListKind::Excludes, {u"  ", u"/a"},
-                 {{Op::Type, u"typed"}, {Op::Select, {}, 0}}, {u"  ", u"/a"}, u"typed", {u"/a"}},
-        ListCase{"ReplaceSwapsTheSelectedEntry", ListKind::Excludes, {u"/a", u"/b"},
-                 {{Op::Select, {}, 0}, {Op::Type, u"/z"}, {Op::Replace}}, {u"/b", u"/z"}, u"", {u"/b", u"/z"}},
-        ListCase{"ReplaceByAnExistingTextChangesNothingButTheField", ListKind::Excludes, {u"/a", u"/b"},
-                 {{Op::Select, {}, 0}, {Op::Type, u"/B"}, {Op::Replace}}, {u"/a", u"/b"}, u"", {u"/a", u"/b"}},
-        ListCase{"ReplaceWithoutSelectionDoesNothing", ListKind::Excludes, {u"/a"},
-                 {{Op::Type, u"/z"}, {Op::Replace}}, {u"/a"}, u"/z", {u"/a"}},
-        ListCase{"ReplaceIgnoresTheSchemeRule", ListKind::Includes, {u"http://a/"},
-                 {{Op::Select, {}, 0}, {Op::Type, u"a.org"}, {Op::Replace}}, {u"a.org"}, u"", {u"a.org"}},
-        ListCase{"DeleteRemovesTheSelectedEntry", ListKind::HomePageNames, {u"a.htm", u"b.htm", u"c.htm"},
-                 {{Op::Select, {}, 1}, {Op::Delete}, {Op::Delete}}, {u"a.htm", u"c.htm"}, u"", {u"a.htm", u"c.htm"}},
-        ListCase{"AddKeepsTheSelectionOnItsEntry", ListKind::Excludes, {u"/m"},
-                 {{Op::Select, {}, 0}, {Op::Type, u"/a"}, {Op::Add}, {Op::Delete}}, {u"/a"}, u"", {u"/a"}}),
+    testing::Values(ListCase{"OpensAlphabeticallyIgnoringCase",
+                             ListKind::Excludes,
+                             {u"b", u"C", u"a", u"B"},
+                             {},
+                             {u"a", u"B", u"b", u"C"},
+                             u"",
+                             {u"B", u"C", u"a", u"b"}},
+                    ListCase{"IncludeNeedsAScheme",
+                             ListKind::Includes,
+                             {},
+                             {{Op::Type, u"example.org"}, {Op::Add}, {Op::Type, u"HTTP://x"}, {Op::Add}},
+                             {},
+                             u"HTTP://x",
+                             {}},
+                    ListCase{"IncludeKeepsOneOfTwinAdds",
+                             ListKind::Includes,
+                             {},
+                             {{Op::Type, u"http://x/"}, {Op::Add}, {Op::Type, u"http://x/"}, {Op::Add}},
+                             {u"http://x/"},
+                             u"",
+                             {u"http://x/"}},
+                    ListCase{"ExcludeIgnoresCaseForDuplicates",
+                             ListKind::Excludes,
+                             {u"/Private"},
+                             {{Op::Type, u"/private"}, {Op::Add}},
+                             {u"/Private"},
+                             u"",
+                             {u"/Private"}},
+                    ListCase{"OtherKindsTakeAnyText",
+                             ListKind::BlackList,
+                             {},
+                             {{Op::Type, u"ads."}, {Op::Add}},
+                             {u"ads."},
+                             u"",
+                             {u"ads."}},
+                    ListCase{"BlanksNeverReachTheListAndEntriesAreTrimmed",
+                             ListKind::HomePageNames,
+                             {},
+                             {{Op::Type, u"   "}, {Op::Add}, {Op::Type, u" main.htm "}, {Op::Add}},
+                             {u"   ", u" main.htm "},
+                             u"",
+                             {u"main.htm"}},
+                    ListCase{"SelectCopiesTheEntryTrimmed",
+                             ListKind::Excludes,
+                             {u" /tmp ", u"/a"},
+                             {{Op::Select, {}, 0}},
+                             {u" /tmp ", u"/a"},
+                             u"/tmp",
+                             {u"/a", u"/tmp"}},
+                    ListCase{"SelectingABlankEntryKeepsTheField",
+                             ListKind::Excludes,
+                             {u"  ", u"/a"},
+                             {{Op::Type, u"typed"}, {Op::Select, {}, 0}},
+                             {u"  ", u"/a"},
+                             u"typed",
+                             {u"/a"}},
+                    ListCase{"ReplaceSwapsTheSelectedEntry",
+                             ListKind::Excludes,
+                             {u"/a", u"/b"},
+                             {{Op::Select, {}, 0}, {Op::Type, u"/z"}, {Op::Replace}},
+                             {u"/b", u"/z"},
+                             u"",
+                             {u"/b", u"/z"}},
+                    ListCase{"ReplaceByAnExistingTextChangesNothingButTheField",
+                             ListKind::Excludes,
+                             {u"/a", u"/b"},
+                             {{Op::Select, {}, 0}, {Op::Type, u"/B"}, {Op::Replace}},
+                             {u"/a", u"/b"},
+                             u"",
+                             {u"/a", u"/b"}},
+                    ListCase{"ReplaceWithoutSelectionDoesNothing",
+                             ListKind::Excludes,
+                             {u"/a"},
+                             {{Op::Type, u"/z"}, {Op::Replace}},
+                             {u"/a"},
+                             u"/z",
+                             {u"/a"}},
+                    ListCase{"ReplaceIgnoresTheSchemeRule",
+                             ListKind::Includes,
+                             {u"http://a/"},
+                             {{Op::Select, {}, 0}, {Op::Type, u"a.org"}, {Op::Replace}},
+                             {u"a.org"},
+                             u"",
+                             {u"a.org"}},
+                    ListCase{"DeleteRemovesTheSelectedEntry",
+                             ListKind::HomePageNames,
+                             {u"a.htm", u"b.htm", u"c.htm"},
+                             {{Op::Select, {}, 1}, {Op::Delete}, {Op::Delete}},
+                             {u"a.htm", u"c.htm"},
+                             u"",
+                             {u"a.htm", u"c.htm"}},
+                    ListCase{"AddKeepsTheSelectionOnItsEntry",
+                             ListKind::Excludes,
+                             {u"/m"},
+                             {{Op::Select, {}, 0}, {Op::Type, u"/a"}, {Op::Add}, {Op::Delete}},
+                             {u"/a"},
+                             u"",
+                             {u"/a"}}),
     [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST(ListEditorKinds, EachKindEditsItsOwnListWithItsOwnTexts)
@@ -219,10 +278,10 @@ TEST(UserAgentDialog, OpensOnTheStoredChoice)
         std::u16string custom;
     };
     const std::vector<Case> cases = {
-        {u"N", UserAgentChoice::Desktop, u""},       {u"M", UserAgentChoice::Mobile, u""},
-        {u"GB", UserAgentChoice::Googlebot, u""},    {u"GBM", UserAgentChoice::GooglebotMobile, u""},
-        {u"gb", UserAgentChoice::Custom, u"gb"},     {u"", UserAgentChoice::Custom, u""},
-        {u"N ", UserAgentChoice::Custom, u"N "},     {u"MyBot/1.0", UserAgentChoice::Custom, u"MyBot/1.0"},
+        {u"N", UserAgentChoice::Desktop, u""},    {u"M", UserAgentChoice::Mobile, u""},
+        {u"GB", UserAgentChoice::Googlebot, u""}, {u"GBM", UserAgentChoice::GooglebotMobile, u""},
+        {u"gb", UserAgentChoice::Custom, u"gb"},  {u"", UserAgentChoice::Custom, u""},
+        {u"N ", UserAgentChoice::Custom, u"N "},  {u"MyBot/1.0", UserAgentChoice::Custom, u"MyBot/1.0"},
     };
     for (const Case& c : cases) {
         const UserAgentDialogState state = OpenUserAgentDialog(c.stored);
@@ -272,9 +331,9 @@ TEST(CsvOptionsDialog, PreselectsTheFirstCharsetThatBeginsWithTheStoredName)
         std::u16string afterOk;
     };
     const std::vector<Case> cases = {
-        {u"utf-8", u"utf-8"},           {u"UTF-8", u"utf-8"},       {u"iso-8859-1", u"iso-8859-1"},
-        {u"utf-32", u"utf-32"},         {u"UTF-32BE", u"utf-32be"}, {u"windows-125", u"windows-1250"},
-        {u"koi8-u", u"koi8-u"},         {u"latin1", u"unicode"},    {u"utf-8x", u"unicode"},
+        {u"utf-8", u"utf-8"},   {u"UTF-8", u"utf-8"},       {u"iso-8859-1", u"iso-8859-1"},
+        {u"utf-32", u"utf-32"}, {u"UTF-32BE", u"utf-32be"}, {u"windows-125", u"windows-1250"},
+        {u"koi8-u", u"koi8-u"}, {u"latin1", u"unicode"},    {u"utf-8x", u"unicode"},
     };
     for (const Case& c : cases) {
         const CsvOptionsDialogState state = OpenCsvOptionsDialog({u',', c.stored});

@@ -31,7 +31,7 @@ GridTexts TestTexts()
     texts.internalPage = u"int";
     texts.externalPage = u"ext";
     texts.unknownValue = u"?";
-    texts.verdicts = { u"", u"V1", u"V2", u"V3", u"V4", u"V5" };
+    texts.verdicts = {u"", u"V1", u"V2", u"V3", u"V4", u"V5"};
     texts.recheckedNote = u"again";
     texts.windowTitle = u"Corvane";
     texts.allPages = u"All pages of";
@@ -72,7 +72,7 @@ void PrintTo(const CellCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class GridCells : public ::testing::TestWithParam<CellCase> { };
+class GridCells : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(GridCells, ShowTheValueOrTheUnknownMark)
 {
@@ -88,8 +88,8 @@ PageRecord ExternalPage()
         p.statusText = u"OK";
         p.size = 1234;
         p.depth = 1234;
-        p.linksIn = { 1, 2 };
-        p.linksOut = { 3 };
+        p.linksIn = {1, 2};
+        p.linksOut = {3};
     });
 }
 
@@ -103,47 +103,45 @@ PageRecord ExternalPage403(std::uint8_t notes)
 }
 
 using enum GridColumn;
-INSTANTIATE_TEST_SUITE_P(Columns, GridCells,
+INSTANTIATE_TEST_SUITE_P(
+    Columns, GridCells,
     ::testing::Values(
-        CellCase { "StatusWithText", Page(u"a", [](PageRecord& p) { p.statusCode = 404, p.statusText = u"Not Found"; }),
-            Status, false, u"404 (Not Found)" },
-        CellCase { "StatusNeverAnswered", Page(u"a"), Status, false, u"?" },
-        CellCase {
-            "StatusZeroWithText", Page(u"a", [](PageRecord& p) { p.statusText = u"x"; }), Status, false, u"0 (x)" },
-        CellCase {
-            "StatusWithoutText", Page(u"a", [](PageRecord& p) { p.statusCode = 200; }), Status, false, u"200 ()" },
-        CellCase { "SizeZero", Page(u"a"), Size, false, u"?" },
-        CellCase { "SizeGrouped", Page(u"a", [](PageRecord& p) { p.size = 1234567; }), Size, false, u"1.234.567" },
-        CellCase { "SizeSmall", Page(u"a", [](PageRecord& p) { p.size = 999; }), Size, false, u"999" },
-        CellCase { "DepthZeroIsShown", Page(u"a"), Depth, false, u"0" },
-        CellCase { "LinksInZeroIsShown", Page(u"a"), LinksIn, false, u"0" },
-        CellCase { "ContentTypeEmptyStaysEmpty", Page(u"a"), ContentType, false, u"" },
-        CellCase { "CharsetEmpty", Page(u"a"), Charset, false, u"?" },
-        CellCase { "TitleEmpty", Page(u"a"), Title, false, u"?" },
-        CellCase { "TitleLengthZero", Page(u"a"), TitleLength, false, u"?" },
-        CellCase { "TitleLengthInCodeUnits", Page(u"a", [](PageRecord& p) { p.title = std::u16string(1000, u'x'); }),
-            TitleLength, false, u"1.000" },
-        CellCase {
-            "KeywordsLength", Page(u"a", [](PageRecord& p) { p.keywords = u"a,b"; }), KeywordsLength, false, u"3" },
-        CellCase { "Canonical", Page(u"a", [](PageRecord& p) { p.canonical = u"/c"; }), Canonical, false, u"/c" },
-        CellCase { "Internal", Page(u"a"), Location, false, u"int" },
-        CellCase { "BlankColumn", Page(u"a"), Blank, false, u"" },
-        CellCase { "VerdictNeverRequested", Page(u"a"), Verdict, false, u"?" },
-        CellCase { "VerdictRedirect", Page(u"a", [](PageRecord& p) { p.statusCode = 301; }), Verdict, false, u"V2" },
-        CellCase { "VerdictExternal403", ExternalPage403(0), Verdict, false, u"V4" },
-        CellCase { "VerdictRechecked", ExternalPage403(kNoteRechecked), Verdict, false, u"V4 (again)" },
-        CellCase { "VerdictInternal403", Page(u"a", [](PageRecord& p) { p.statusCode = 403; }), Verdict, false, u"V3" },
-        CellCase { "VerdictExcluded", Page(u"a", [](PageRecord& p) { p.notes = kNoteRobotsExcluded; }), Verdict, false,
-            u"V5" },
+        CellCase{"StatusWithText", Page(u"a", [](PageRecord& p) { p.statusCode = 404, p.statusText = u"Not Found"; }),
+                 Status, false, u"404 (Not Found)"},
+        CellCase{"StatusNeverAnswered", Page(u"a"), Status, false, u"?"},
+        CellCase{"StatusZeroWithText", Page(u"a", [](PageRecord& p) { p.statusText = u"x"; }), Status, false, u"0 (x)"},
+        CellCase{"StatusWithoutText", Page(u"a", [](PageRecord& p) { p.statusCode = 200; }), Status, false, u"200 ()"},
+        CellCase{"SizeZero", Page(u"a"), Size, false, u"?"},
+        CellCase{"SizeGrouped", Page(u"a", [](PageRecord& p) { p.size = 1234567; }), Size, false, u"1.234.567"},
+        CellCase{"SizeSmall", Page(u"a", [](PageRecord& p) { p.size = 999; }), Size, false, u"999"},
+        CellCase{"DepthZeroIsShown", Page(u"a"), Depth, false, u"0"},
+        CellCase{"LinksInZeroIsShown", Page(u"a"), LinksIn, false, u"0"},
+        CellCase{"ContentTypeEmptyStaysEmpty", Page(u"a"), ContentType, false, u""},
+        CellCase{"CharsetEmpty", Page(u"a"), Charset, false, u"?"},
+        CellCase{"TitleEmpty", Page(u"a"), Title, false, u"?"},
+        CellCase{"TitleLengthZero", Page(u"a"), TitleLength, false, u"?"},
+        CellCase{"TitleLengthInCodeUnits", Page(u"a", [](PageRecord& p) { p.title = std::u16string(1000, u'x'); }),
+                 TitleLength, false, u"1.000"},
+        CellCase{"KeywordsLength", Page(u"a", [](PageRecord& p) { p.keywords = u"a,b"; }), KeywordsLength, false, u"3"},
+        CellCase{"Canonical", Page(u"a", [](PageRecord& p) { p.canonical = u"/c"; }), Canonical, false, u"/c"},
+        CellCase{"Internal", Page(u"a"), Location, false, u"int"},
+        CellCase{"BlankColumn", Page(u"a"), Blank, false, u""},
+        CellCase{"VerdictNeverRequested", Page(u"a"), Verdict, false, u"?"},
+        CellCase{"VerdictRedirect", Page(u"a", [](PageRecord& p) { p.statusCode = 301; }), Verdict, false, u"V2"},
+        CellCase{"VerdictExternal403", ExternalPage403(0), Verdict, false, u"V4"},
+        CellCase{"VerdictRechecked", ExternalPage403(kNoteRechecked), Verdict, false, u"V4 (again)"},
+        CellCase{"VerdictInternal403", Page(u"a", [](PageRecord& p) { p.statusCode = 403; }), Verdict, false, u"V3"},
+        CellCase{"VerdictExcluded", Page(u"a", [](PageRecord& p) { p.notes = kNoteRobotsExcluded; }), Verdict, false,
+                 u"V5"},
         // An external page of a website that skips external pages was never requested.
-        CellCase { "SkippedExternalStatus", ExternalPage(), Status, true, u"?" },
-        CellCase { "SkippedExternalSize", ExternalPage(), Size, true, u"?" },
-        CellCase { "SkippedExternalLinksOut", ExternalPage(), LinksOut, true, u"?" },
-        CellCase { "SkippedExternalDepth", ExternalPage(), Depth, true, u"1.234" },
-        CellCase { "SkippedExternalLinksIn", ExternalPage(), LinksIn, true, u"2" },
-        CellCase { "SkippedExternalLocation", ExternalPage(), Location, true, u"ext" },
-        CellCase { "CheckedExternalStatus", ExternalPage(), Status, false, u"200 (OK)" },
-        CellCase { "CheckedExternalSize", ExternalPage(), Size, false, u"1.234" }),
+        CellCase{"SkippedExternalStatus", ExternalPage(), Status, true, u"?"},
+        CellCase{"SkippedExternalSize", ExternalPage(), Size, true, u"?"},
+        CellCase{"SkippedExternalLinksOut", ExternalPage(), LinksOut, true, u"?"},
+        CellCase{"SkippedExternalDepth", ExternalPage(), Depth, true, u"1.234"},
+        CellCase{"SkippedExternalLinksIn", ExternalPage(), LinksIn, true, u"2"},
+        CellCase{"SkippedExternalLocation", ExternalPage(), Location, true, u"ext"},
+        CellCase{"CheckedExternalStatus", ExternalPage(), Status, false, u"200 (OK)"},
+        CellCase{"CheckedExternalSize", ExternalPage(), Size, false, u"1.234"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GridRowIcon, LaterRulesWin)
@@ -154,21 +152,21 @@ TEST(GridRowIcon, LaterRulesWin)
         int icon;
     };
     const std::vector<IconCase> cases = {
-        { "unknown type", Page(u"http://a/x"), 11 },
-        { "html", Page(u"http://a/", [](PageRecord& p) { p.contentType = u"text/html; charset=utf-8"; }), 5 },
-        { "html is case-sensitive", Page(u"http://a/", [](PageRecord& p) { p.contentType = u"TEXT/HTML"; }), 11 },
-        { "image", Page(u"http://a/i", [](PageRecord& p) { p.contentType = u"image/png"; }), 12 },
-        { "script", Page(u"http://a/s", [](PageRecord& p) { p.contentType = u"application/javascript"; }), 13 },
-        { "style", Page(u"http://a/c", [](PageRecord& p) { p.contentType = u"x; text/css"; }), 14 },
-        { "external html", Page(u"http://b/", [](PageRecord& p) { p.external = true, p.contentType = u"text/html"; }),
-            2 },
-        { "redirect", Page(u"http://a/r", [](PageRecord& p) { p.external = true, p.statusCode = 302; }), 10 },
-        { "moved permanently", Page(u"http://a/m", [](PageRecord& p) { p.statusCode = 301; }), 9 },
-        { "client error", Page(u"http://a/n", [](PageRecord& p) { p.contentType = u"text/html", p.statusCode = 404; }),
-            3 },
-        { "server error", Page(u"http://a/e", [](PageRecord& p) { p.statusCode = 599; }), 4 },
-        { "status 600", Page(u"http://a/o", [](PageRecord& p) { p.statusCode = 600; }), 11 },
-        { "mail", Page(u"mailto:x@a", [](PageRecord& p) { p.external = true, p.statusCode = 500; }), 6 },
+        {"unknown type", Page(u"http://a/x"), 11},
+        {"html", Page(u"http://a/", [](PageRecord& p) { p.contentType = u"text/html; charset=utf-8"; }), 5},
+        {"html is case-sensitive", Page(u"http://a/", [](PageRecord& p) { p.contentType = u"TEXT/HTML"; }), 11},
+        {"image", Page(u"http://a/i", [](PageRecord& p) { p.contentType = u"image/png"; }), 12},
+        {"script", Page(u"http://a/s", [](PageRecord& p) { p.contentType = u"application/javascript"; }), 13},
+        {"style", Page(u"http://a/c", [](PageRecord& p) { p.contentType = u"x; text/css"; }), 14},
+        {"external html", Page(u"http://b/", [](PageRecord& p) { p.external = true, p.contentType = u"text/html"; }),
+         2},
+        {"redirect", Page(u"http://a/r", [](PageRecord& p) { p.external = true, p.statusCode = 302; }), 10},
+        {"moved permanently", Page(u"http://a/m", [](PageRecord& p) { p.statusCode = 301; }), 9},
+        {"client error", Page(u"http://a/n", [](PageRecord& p) { p.contentType = u"text/html", p.statusCode = 404; }),
+         3},
+        {"server error", Page(u"http://a/e", [](PageRecord& p) { p.statusCode = 599; }), 4},
+        {"status 600", Page(u"http://a/o", [](PageRecord& p) { p.statusCode = 600; }), 11},
+        {"mail", Page(u"mailto:x@a", [](PageRecord& p) { p.external = true, p.statusCode = 500; }), 6},
     };
     for (const IconCase& c : cases)
         EXPECT_EQ(RowIcon(c.page), c.icon) << c.name;
@@ -179,24 +177,23 @@ TEST(GridRowIcon, LaterRulesWin)
 // Pages with every status class, both sides, metadata to search and links between them.
 class GridOfACrawl : public ::testing::Test {
 protected:
-    GridOfACrawl()
-        : model(TestTexts(), u"Shop", true)
+    GridOfACrawl() : model(TestTexts(), u"Shop", true)
     {
-        Add(u"http://shop.example/", 200, u"text/html", 5000, u"Home", {}, { 1, 2, 3, 6 });
-        Add(u"http://shop.example/Cart", 200, u"text/html; charset=utf-8", 999, u"Your CART", { 0, 2 }, { 0 });
-        Add(u"http://shop.example/a.css", 200, u"text/css", 1000, u"", { 0, 1 }, {});
-        Add(u"http://shop.example/b", 301, u"text/html", 0, u"", { 0 }, {});
+        Add(u"http://shop.example/", 200, u"text/html", 5000, u"Home", {}, {1, 2, 3, 6});
+        Add(u"http://shop.example/Cart", 200, u"text/html; charset=utf-8", 999, u"Your CART", {0, 2}, {0});
+        Add(u"http://shop.example/a.css", 200, u"text/css", 1000, u"", {0, 1}, {});
+        Add(u"http://shop.example/b", 301, u"text/html", 0, u"", {0}, {});
         Add(u"http://shop.example/gone", 404, u"text/html", 12, u"Not here", {}, {});
         Add(u"http://shop.example/oops", 503, u"text/plain", 7, u"", {}, {});
-        Add(u"http://shop.example/odd", 600, u"", 0, u"", { 0 }, {});
+        Add(u"http://shop.example/odd", 600, u"", 0, u"", {0}, {});
         Add(u"http://shop.example/silent", 0, u"", 0, u"", {}, {});
-        Add(u"https://other.example/", 200, u"text/html", 0, u"", { 0 }, {}, true);
+        Add(u"https://other.example/", 200, u"text/html", 0, u"", {0}, {}, true);
         table.NumberRecords();
         model.Refill(table);
     }
 
     void Add(std::u16string uri, std::int32_t status, std::u16string type, std::int64_t size, std::u16string title,
-        IdList in, IdList out, bool external = false)
+             IdList in, IdList out, bool external = false)
     {
         auto page = std::make_unique<PageRecord>();
         page->uri = std::move(uri);
@@ -237,8 +234,8 @@ TEST_F(GridOfACrawl, PlainViewHoldsEveryPageInUriOrderWithoutRegardToCase)
 {
     // "Cart" sorts among the lower-case paths, not before them as in the table's code-unit order.
     EXPECT_EQ(ShownUris(),
-        (Uris { "shop.example/", "shop.example/a.css", "shop.example/b", "shop.example/Cart", "shop.example/gone",
-            "shop.example/odd", "shop.example/oops", "shop.example/silent", "other.example/" }));
+              (Uris{"shop.example/", "shop.example/a.css", "shop.example/b", "shop.example/Cart", "shop.example/gone",
+                    "shop.example/odd", "shop.example/oops", "shop.example/silent", "other.example/"}));
     EXPECT_EQ(model.InformationLine(), u"All pages of Shop");
     EXPECT_EQ(model.WindowTitle(), u"Corvane - Shop");
 }
@@ -246,7 +243,7 @@ TEST_F(GridOfACrawl, PlainViewHoldsEveryPageInUriOrderWithoutRegardToCase)
 TEST(GridRowOrder, UrisEqualButForCaseKeepCodeUnitOrder)
 {
     PageTable table;
-    for (const char16_t* uri : { u"http://x/b", u"http://x/a", u"http://x/B", u"http://x/A/" }) {
+    for (const char16_t* uri : {u"http://x/b", u"http://x/a", u"http://x/B", u"http://x/A/"}) {
         auto page = std::make_unique<PageRecord>();
         page->uri = uri;
         table.InsertSorted(std::move(page));
@@ -256,7 +253,7 @@ TEST(GridRowOrder, UrisEqualButForCaseKeepCodeUnitOrder)
     std::vector<std::u16string> uris;
     for (const PageRecord* row : model.Rows())
         uris.push_back(row->uri);
-    EXPECT_EQ(uris, (std::vector<std::u16string> { u"http://x/a", u"http://x/A/", u"http://x/B", u"http://x/b" }));
+    EXPECT_EQ(uris, (std::vector<std::u16string>{u"http://x/a", u"http://x/A/", u"http://x/B", u"http://x/b"}));
 }
 
 TEST_F(GridOfACrawl, FilterToggles)
@@ -269,17 +266,25 @@ TEST_F(GridOfACrawl, FilterToggles)
     };
     using enum GridToggle;
     const std::vector<FilterCase> cases = {
-        { "all four status classes off leave status 600 and more", { StatusBelow300, Status3xx, Status4xx, Status5xx },
-            {}, { "shop.example/odd" } },
-        { "below 300 off hides unanswered pages too", { StatusBelow300 }, {},
-            { "shop.example/b", "shop.example/gone", "shop.example/odd", "shop.example/oops" } },
-        { "redirects and errors off", { Status3xx, Status4xx, Status5xx }, {},
-            { "shop.example/", "shop.example/a.css", "shop.example/Cart", "shop.example/odd", "shop.example/silent",
-                "other.example/" } },
-        { "internal off", { Internal }, {}, { "other.example/" } },
-        { "both sides off", { Internal, External }, {}, {} },
-        { "html only, case-sensitive substring", {}, { HtmlOnly },
-            { "shop.example/", "shop.example/b", "shop.example/Cart", "shop.example/gone", "other.example/" } },
+        {"all four status classes off leave status 600 and more",
+         {StatusBelow300, Status3xx, Status4xx, Status5xx},
+         {},
+         {"shop.example/odd"}},
+        {"below 300 off hides unanswered pages too",
+         {StatusBelow300},
+         {},
+         {"shop.example/b", "shop.example/gone", "shop.example/odd", "shop.example/oops"}},
+        {"redirects and errors off",
+         {Status3xx, Status4xx, Status5xx},
+         {},
+         {"shop.example/", "shop.example/a.css", "shop.example/Cart", "shop.example/odd", "shop.example/silent",
+          "other.example/"}},
+        {"internal off", {Internal}, {}, {"other.example/"}},
+        {"both sides off", {Internal, External}, {}, {}},
+        {"html only, case-sensitive substring",
+         {},
+         {HtmlOnly},
+         {"shop.example/", "shop.example/b", "shop.example/Cart", "shop.example/gone", "other.example/"}},
     };
     for (const FilterCase& c : cases) {
         GridModel fresh(TestTexts(), u"Shop", true);
@@ -297,7 +302,7 @@ TEST_F(GridOfACrawl, TheVerdictFilterShowsOneVerdictAndNamesItUntilReset)
 {
     model.SetVerdictFilter(LinkVerdict::Broken);
     model.Refill(table);
-    EXPECT_EQ(ShownUris(), (Uris { "shop.example/gone", "shop.example/odd", "shop.example/oops" }));
+    EXPECT_EQ(ShownUris(), (Uris{"shop.example/gone", "shop.example/odd", "shop.example/oops"}));
     EXPECT_EQ(model.InformationLine(), u"ht V3");  // the verdict column's header and the verdict
     model.Reset();
     model.Refill(table);
@@ -307,17 +312,17 @@ TEST_F(GridOfACrawl, TheVerdictFilterShowsOneVerdictAndNamesItUntilReset)
 
 TEST_F(GridOfACrawl, SearchesIgnoreAsciiCaseAndCombine)
 {
-    model.SetSearchTexts({ u"SHOP.EXAMPLE/C", u"", u"", u"" });
+    model.SetSearchTexts({u"SHOP.EXAMPLE/C", u"", u"", u""});
     model.Refill(table);
-    EXPECT_EQ(ShownUris(), (Uris { "shop.example/Cart" }));
+    EXPECT_EQ(ShownUris(), (Uris{"shop.example/Cart"}));
     EXPECT_EQ(model.InformationLine(), u"U SHOP.EXAMPLE/C");
 
-    model.SetSearchTexts({ u"shop", u"cart", u"", u"" });
+    model.SetSearchTexts({u"shop", u"cart", u"", u""});
     model.Refill(table);
-    EXPECT_EQ(ShownUris(), (Uris { "shop.example/Cart" }));
+    EXPECT_EQ(ShownUris(), (Uris{"shop.example/Cart"}));
     EXPECT_EQ(model.InformationLine(), u"U shop | T cart");
 
-    model.SetSearchTexts({ u"", u"", u"anything", u"" });  // no page has a description
+    model.SetSearchTexts({u"", u"", u"anything", u""});  // no page has a description
     model.Refill(table);
     EXPECT_TRUE(model.Rows().empty());
 }
@@ -325,10 +330,10 @@ TEST_F(GridOfACrawl, SearchesIgnoreAsciiCaseAndCombine)
 TEST_F(GridOfACrawl, HeaderClicksSortAndFlip)
 {
     model.ClickHeader(Size);
-    EXPECT_EQ(ShownCells(Size), (Uris { "?", "?", "?", "?", "7", "12", "999", "1.000", "5.000" }));
-    EXPECT_EQ(model.SortState(), (GridSortState { Size, SortDirection::Ascending }));
+    EXPECT_EQ(ShownCells(Size), (Uris{"?", "?", "?", "?", "7", "12", "999", "1.000", "5.000"}));
+    EXPECT_EQ(model.SortState(), (GridSortState{Size, SortDirection::Ascending}));
     model.ClickHeader(Size);
-    EXPECT_EQ(ShownCells(Size), (Uris { "5.000", "1.000", "999", "12", "7", "?", "?", "?", "?" }));
+    EXPECT_EQ(ShownCells(Size), (Uris{"5.000", "1.000", "999", "12", "7", "?", "?", "?", "?"}));
     // Equal sizes keep the order they had: the zero-size pages stay in URI order in both directions.
     EXPECT_EQ(ShownUris().back(), "other.example/");
 
@@ -345,7 +350,7 @@ TEST_F(GridOfACrawl, TextColumnsSortWithoutCaseAndNumbersAsNumbers)
 {
     model.ClickHeader(Title);
     const Uris titles = ShownCells(Title);
-    EXPECT_EQ(Uris(titles.end() - 3, titles.end()), (Uris { "Home", "Not here", "Your CART" }));
+    EXPECT_EQ(Uris(titles.end() - 3, titles.end()), (Uris{"Home", "Not here", "Your CART"}));
     model.ClickHeader(Status);
     EXPECT_EQ(ShownCells(Status).front(), "?");  // status 0
     EXPECT_EQ(ShownCells(Status).back(), "600 ()");
@@ -360,7 +365,7 @@ TEST_F(GridOfACrawl, TextColumnsSortWithoutCaseAndNumbersAsNumbers)
 TEST(GridTextSort, MatchesAPlainFoldedComparison)
 {
     std::mt19937 random(7);
-    const std::u16string alphabet { u'a', u'A', u'b', u'B', u'/', u'\0', u'\xFFFF', u'\xE9', u'z' };
+    const std::u16string alphabet{u'a', u'A', u'b', u'B', u'/', u'\0', u'\xFFFF', u'\xE9', u'z'};
     std::vector<PageRecord> pages(3000);
     for (PageRecord& page : pages) {
         page.title = u"https://www.example.com/";  // shared by every text
@@ -372,9 +377,9 @@ TEST(GridTextSort, MatchesAPlainFoldedComparison)
     }
     auto foldedLess = [](const PageRecord* a, const PageRecord* b) {
         return std::lexicographical_compare(a->title.begin(), a->title.end(), b->title.begin(), b->title.end(),
-            [](char16_t x, char16_t y) { return AsciiLower(x) < AsciiLower(y); });
+                                            [](char16_t x, char16_t y) { return AsciiLower(x) < AsciiLower(y); });
     };
-    for (SortDirection direction : { SortDirection::Ascending, SortDirection::Descending }) {
+    for (SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
         std::vector<const PageRecord*> rows;
         for (const PageRecord& page : pages)
             rows.push_back(&page);
@@ -393,7 +398,7 @@ TEST(GridTextSort, MatchesAPlainFoldedComparison)
 TEST(GridUriOrder, FromCodeUnitOrderMatchesTheFullSort)
 {
     std::mt19937 random(11);
-    const std::u16string alphabet { u'a', u'A', u'b', u'B', u'_', u'`', u'[', u'/', u'\xE9', u'\xFFFF' };
+    const std::u16string alphabet{u'a', u'A', u'b', u'B', u'_', u'`', u'[', u'/', u'\xE9', u'\xFFFF'};
     for (int round = 0; round < 20; ++round) {
         PageTable table;
         const std::size_t upperShare = round % 4;  // from no upper-case URI at all to many
@@ -427,7 +432,7 @@ TEST_F(GridOfACrawl, BlankColumnChangesNoOrder)
     EXPECT_EQ(ShownUris(), before);
     model.ClickHeader(Blank);
     EXPECT_EQ(ShownUris(), before);
-    EXPECT_EQ(model.SortState(), (GridSortState { Blank, SortDirection::Descending }));
+    EXPECT_EQ(model.SortState(), (GridSortState{Blank, SortDirection::Descending}));
 }
 
 TEST_F(GridOfACrawl, RefillKeepsTheSortStateButNotTheSortedOrder)
@@ -435,7 +440,7 @@ TEST_F(GridOfACrawl, RefillKeepsTheSortStateButNotTheSortedOrder)
     model.ClickHeader(Size);
     model.Toggle(GridToggle::External);
     model.Refill(table);
-    EXPECT_EQ(model.SortState(), (GridSortState { Size, SortDirection::Ascending }));
+    EXPECT_EQ(model.SortState(), (GridSortState{Size, SortDirection::Ascending}));
     EXPECT_EQ(ShownUris().front(), "shop.example/");
     EXPECT_EQ(ShownUris().back(), "shop.example/silent");
 }
@@ -445,7 +450,7 @@ TEST_F(GridOfACrawl, LinksViews)
     // The home page (id 0) is linked from Cart (id 2 in code-unit order: "/", "/Cart", "/a.css", ...).
     const PageRecord* home = table.Find(u"http://shop.example/");
     ASSERT_NE(home, nullptr);
-    model.SetLinksView(GridLinksView { LinksDirection::Out, u"http://shop.example/" });
+    model.SetLinksView(GridLinksView{LinksDirection::Out, u"http://shop.example/"});
     model.Refill(table);
     std::vector<std::int32_t> ids;
     for (const PageRecord* row : model.Rows())
@@ -467,9 +472,9 @@ TEST_F(GridOfACrawl, LinksViews)
 TEST_F(GridOfACrawl, LinksInOfAPageWithoutReferrersIsEmptyButNamed)
 {
     const Uris shown = ShownUris();
-    const auto gone
-        = static_cast<std::size_t>(std::find(shown.begin(), shown.end(), "shop.example/gone") - shown.begin());
-    model.SetSearchTexts({ u"", u"", u"", u"kw" });
+    const auto gone =
+        static_cast<std::size_t>(std::find(shown.begin(), shown.end(), "shop.example/gone") - shown.begin());
+    model.SetSearchTexts({u"", u"", u"", u"kw"});
     EXPECT_FALSE(model.ShowLinksOfRow(LinksDirection::In, gone));
     EXPECT_TRUE(model.Filter().search.Empty());  // links in clears the searches
     model.Refill(table);
@@ -479,35 +484,35 @@ TEST_F(GridOfACrawl, LinksInOfAPageWithoutReferrersIsEmptyButNamed)
 
 TEST_F(GridOfACrawl, LinksViewOfAnUnknownUriChangesNothing)
 {
-    model.SetSearchTexts({ u"cart", u"", u"", u"" });
+    model.SetSearchTexts({u"cart", u"", u"", u""});
     model.Refill(table);
-    model.SetLinksView(GridLinksView { LinksDirection::In, u"http://shop.example/CART" });  // case matters
+    model.SetLinksView(GridLinksView{LinksDirection::In, u"http://shop.example/CART"});  // case matters
     model.Refill(table);
-    EXPECT_EQ(ShownUris(), (Uris { "shop.example/Cart" }));
+    EXPECT_EQ(ShownUris(), (Uris{"shop.example/Cart"}));
     EXPECT_EQ(model.InformationLine(), u"U cart");
 }
 
 TEST(GridLinksView, IdsListedTwiceOrWithoutRecordAreTakenAsListed)
 {
     PageTable table;
-    for (const char16_t* uri : { u"http://x/", u"http://x/a", u"http://x/b" }) {
+    for (const char16_t* uri : {u"http://x/", u"http://x/a", u"http://x/b"}) {
         auto page = std::make_unique<PageRecord>();
         page->uri = uri;
         table.InsertSorted(std::move(page));
     }
     table.NumberRecords();
-    table.Find(u"http://x/")->linksOut = { 2, 1, 2, 77 };
-    const GridRowSet set = BuildGridRows(table, { GridFilter {}, GridLinksView { LinksDirection::Out, u"http://x/" } });
+    table.Find(u"http://x/")->linksOut = {2, 1, 2, 77};
+    const GridRowSet set = BuildGridRows(table, {GridFilter{}, GridLinksView{LinksDirection::Out, u"http://x/"}});
     ASSERT_TRUE(set.viewFound);
     std::vector<std::u16string> uris;
     for (const PageRecord* row : set.rows)
         uris.push_back(row->uri);
-    EXPECT_EQ(uris, (std::vector<std::u16string> { u"http://x/a", u"http://x/b", u"http://x/b" }));
+    EXPECT_EQ(uris, (std::vector<std::u16string>{u"http://x/a", u"http://x/b", u"http://x/b"}));
 }
 
 TEST_F(GridOfACrawl, LinksCommandsNeedASelection)
 {
-    model.SetSearchTexts({ u"shop", u"", u"", u"" });
+    model.SetSearchTexts({u"shop", u"", u"", u""});
     const std::optional<GridMessage> message = model.ShowLinksOfRow(LinksDirection::Out, std::nullopt);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, u"Select a row first");
@@ -522,13 +527,13 @@ TEST_F(GridOfACrawl, ResetKeepsDescriptionKeywordsAndHtmlOnly)
     model.Toggle(GridToggle::Internal);
     model.Toggle(GridToggle::Status4xx);
     model.Toggle(GridToggle::HtmlOnly);
-    model.SetSearchTexts({ u"u", u"t", u"d", u"k" });
-    model.SetLinksView(GridLinksView { LinksDirection::In, u"http://shop.example/" });
+    model.SetSearchTexts({u"u", u"t", u"d", u"k"});
+    model.SetLinksView(GridLinksView{LinksDirection::In, u"http://shop.example/"});
     model.Reset();
     EXPECT_TRUE(model.Filter().IsOn(GridToggle::Internal));
     EXPECT_TRUE(model.Filter().IsOn(GridToggle::Status4xx));
     EXPECT_TRUE(model.Filter().IsOn(GridToggle::HtmlOnly));
-    EXPECT_EQ(model.Filter().search, (GridSearchTexts { u"", u"", u"d", u"k" }));
+    EXPECT_EQ(model.Filter().search, (GridSearchTexts{u"", u"", u"d", u"k"}));
     EXPECT_FALSE(model.LinksView());
     model.Refill(table);
     EXPECT_EQ(model.InformationLine(), u"D d | K k");
@@ -542,8 +547,8 @@ TEST_F(GridOfACrawl, ResetKeepsDescriptionKeywordsAndHtmlOnly)
 
 TEST_F(GridOfACrawl, InformationLineListsCriteriaInFixedOrder)
 {
-    model.SetLinksView(GridLinksView { LinksDirection::In, u"http://shop.example/" });
-    model.SetSearchTexts({ u"u", u"t", u"d", u"k" });
+    model.SetLinksView(GridLinksView{LinksDirection::In, u"http://shop.example/"});
+    model.SetSearchTexts({u"u", u"t", u"d", u"k"});
     model.Refill(table);
     EXPECT_EQ(model.InformationLine(), u"IN http://shop.example/ | U u | T t | D d | K k");
 }
@@ -557,7 +562,7 @@ TEST_F(GridOfACrawl, RowCommandsWithoutAWindow)
     EXPECT_EQ(model.RowIcon(0), 5);
 
     PageTable odd;
-    for (const char16_t* uri : { u"MAILTO:a@b", u"file:///etc/passwd", u"javascript:alert(1)" }) {
+    for (const char16_t* uri : {u"MAILTO:a@b", u"file:///etc/passwd", u"javascript:alert(1)"}) {
         auto page = std::make_unique<PageRecord>();
         page->uri = uri;
         odd.InsertSorted(std::move(page));
@@ -574,14 +579,14 @@ TEST_F(GridOfACrawl, RowCommandsWithoutAWindow)
 TEST_F(GridOfACrawl, RowsBuiltOnAWorkerThreadMatchARefillOnThisOne)
 {
     model.Toggle(GridToggle::Status4xx);
-    model.SetSearchTexts({ u"shop", u"", u"", u"" });
+    model.SetSearchTexts({u"shop", u"", u"", u""});
     GridRowSet built;
     const GridQuery query = model.Query();
     std::thread worker([&] { built = BuildGridRows(table, query); });
     worker.join();
     GridModel other(TestTexts(), u"Shop", true);
     other.Toggle(GridToggle::Status4xx);
-    other.SetSearchTexts({ u"shop", u"", u"", u"" });
+    other.SetSearchTexts({u"shop", u"", u"", u""});
     other.Refill(table);
     model.Adopt(std::move(built));
     EXPECT_EQ(model.Rows(), other.Rows());
@@ -599,14 +604,14 @@ TEST_F(GridOfACrawl, UriListHoldsTheRowsShownInTheirOrder)
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(folder / "urilist.txt", bytes));
     EXPECT_EQ(bytes,
-        "http://shop.example/b\r\nhttp://shop.example/odd\r\n"
-        "http://shop.example/oops\r\nhttp://shop.example/gone\r\n");
+              "http://shop.example/b\r\nhttp://shop.example/odd\r\n"
+              "http://shop.example/oops\r\nhttp://shop.example/gone\r\n");
 }
 
 TEST(GridColumnWidths, StoredWidthsAboveFiftyReplaceTheDefaults)
 {
-    const ProfileFile config
-        = ProfileFile::FromText(u"[GRID]\r\nC1=50\r\nC2=51\r\nC3=0\r\nC4=-300\r\nC19=700\r\nC20=800\r\nC21=900\r\n");
+    const ProfileFile config =
+        ProfileFile::FromText(u"[GRID]\r\nC1=50\r\nC2=51\r\nC3=0\r\nC4=-300\r\nC19=700\r\nC20=800\r\nC21=900\r\n");
     const GridColumnWidths widths = ReadGridColumnWidths(config, 40);
     EXPECT_EQ(widths[0], 160);  // 50 is ignored
     EXPECT_EQ(widths[1], 51);
@@ -614,7 +619,7 @@ TEST(GridColumnWidths, StoredWidthsAboveFiftyReplaceTheDefaults)
     EXPECT_EQ(widths[3], 80);
     EXPECT_EQ(widths[18], 700);
     EXPECT_EQ(widths[19], 800);  // the verdict column, after the original ones
-    EXPECT_EQ(widths[20], 80);  // the blank column has no key
+    EXPECT_EQ(widths[20], 80);   // the blank column has no key
 
     test::TempFolder folder;
     GridColumnWidths stored = widths;

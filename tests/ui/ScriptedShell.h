@@ -31,7 +31,7 @@ public:
     // What the dialogs were opened with.
     std::vector<NumericSettingDialogState> numericOpened;
     std::vector<WebsiteDialogState> websiteOpened;
-    std::vector<std::u16string> crawledNames;   // NAME of the website each crawl window ran on
+    std::vector<std::u16string> crawledNames;  // NAME of the website each crawl window ran on
     std::vector<std::u16string> gridNames;
 
     const std::u16string& LastPage() const

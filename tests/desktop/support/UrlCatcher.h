@@ -14,8 +14,8 @@ class UrlCatcher : public QObject {
 
 public:
     explicit UrlCatcher(QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
-                                               QStringLiteral("mailto"), QStringLiteral("ftp"),
-                                               QStringLiteral("file"), QStringLiteral("javascript")});
+                                               QStringLiteral("mailto"), QStringLiteral("ftp"), QStringLiteral("file"),
+                                               QStringLiteral("javascript")});
     ~UrlCatcher() override;
 
     QList<QUrl> opened;

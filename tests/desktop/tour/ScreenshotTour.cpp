@@ -84,8 +84,8 @@ CStaticMenu& Button(const QWidget& window, int id)
 int BusyWorkers(const CWorkDlg& dialog)
 {
     const auto& rows = dialog.Model().View().WorkerRows();
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [](const CrawlWindowRow& row) { return row.second.starts_with(u"http"); }));
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(),
+                                          [](const CrawlWindowRow& row) { return row.second.starts_with(u"http"); }));
 }
 
 class Tour {
@@ -173,12 +173,12 @@ private:
         Require(QTest::qWaitForWindowExposed(&dialog), "the crawl window did not show");
         QTest::mouseClick(&Button(dialog, CWorkDlg::kStart), Qt::LeftButton);
         Require(QTest::qWaitFor([&] { return BusyWorkers(dialog) >= 3 && dialog.Model().View().Progress() >= 15; },
-                    kTimeoutMs),
-            "the crawl did not get going");
+                                kTimeoutMs),
+                "the crawl did not get going");
         Grab(dialog, "crawl-running");
         site_.Release();
         Require(QTest::qWaitFor([&] { return dialog.Model().View().Buttons().close; }, kTimeoutMs),
-            "the crawl did not finish");
+                "the crawl did not finish");
         Grab(dialog, "crawl-finished");
         QTest::mouseClick(&Button(dialog, CWorkDlg::kClose), Qt::LeftButton);
         Require(dialog.Model().Result() == CrawlWindowResult::Ok, "the crawl window did not close with OK");

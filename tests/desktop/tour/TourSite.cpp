@@ -30,13 +30,14 @@ FixturePage Page(std::string body, std::string contentType = "text/html")
     return {200, std::move(contentType), std::move(body), "", kPageDelay};
 }
 
-constexpr std::array<const char*, 12> kProducts = {"Rose Secateurs", "Oak Raised Bed", "Copper Watering Can",
-    "Compost Bin 300 l", "Seed Starter Kit", "Kneeling Pad", "Rain Barrel", "Hedge Shears", "Garden Twine",
-    "Bird Feeder", "Herb Planter", "Potting Soil 40 l"};
+constexpr std::array<const char*, 12> kProducts = {"Rose Secateurs",    "Oak Raised Bed",   "Copper Watering Can",
+                                                   "Compost Bin 300 l", "Seed Starter Kit", "Kneeling Pad",
+                                                   "Rain Barrel",       "Hedge Shears",     "Garden Twine",
+                                                   "Bird Feeder",       "Herb Planter",     "Potting Soil 40 l"};
 
 constexpr std::array<const char*, 6> kPosts = {"Pruning roses in early spring", "Five herbs for a shady balcony",
-    "How to start a compost heap", "Watering in a dry summer", "Raised beds for beginners",
-    "Winter care for potted plants"};
+                                               "How to start a compost heap",   "Watering in a dry summer",
+                                               "Raised beds for beginners",     "Winter care for potted plants"};
 
 }  // namespace
 
@@ -47,18 +48,20 @@ TourSite::TourSite()
     partner_.Add("/spring-offer.html", {404, "text/html", "<html>gone</html>", ""});
 
     const std::string menu = Link("/", "Home") + Link("/products/", "Products") + Link("/blog/", "Blog") +
-                             Link("/about.html", "About us") + Link("/contact.html", "Contact");
-    shop_.Add("/", {200, "text/html",
-                       Html("Green Thumb Garden Supplies", "Tools, seeds and good advice for every garden.",
-                           menu + "<h1>Welcome</h1>" + Link("/about.html#history", "Our history") +
-                               Link("/about.html#team", "Meet the team") + Link("/old-catalogue.html", "Catalogue") +
-                               Link("/discontinued.html", "Last year's offers") +
-                               Link("/downloads/price-list.pdf", "Price list") + Link(partner, "Partner nursery") +
-                               Link(partner + "spring-offer.html", "Spring offer") +
-                               Link("mailto:info@green-thumb.test", "Mail us") + "<img src=\"/images/logo.png\">"),
-                       ""});
-    shop_.Add("/about.html", Page(Html("About Green Thumb Garden Supplies", "A family business since 1987.",
-                                 menu + "<h2 id=\"history\">History</h2><p>Founded in 1987.</p>")));
+        Link("/about.html", "About us") + Link("/contact.html", "Contact");
+    shop_.Add(
+        "/",
+        {200, "text/html",
+         Html("Green Thumb Garden Supplies", "Tools, seeds and good advice for every garden.",
+              menu + "<h1>Welcome</h1>" + Link("/about.html#history", "Our history") +
+                  Link("/about.html#team", "Meet the team") + Link("/old-catalogue.html", "Catalogue") +
+                  Link("/discontinued.html", "Last year's offers") + Link("/downloads/price-list.pdf", "Price list") +
+                  Link(partner, "Partner nursery") + Link(partner + "spring-offer.html", "Spring offer") +
+                  Link("mailto:info@green-thumb.test", "Mail us") + "<img src=\"/images/logo.png\">"),
+         ""});
+    shop_.Add("/about.html",
+              Page(Html("About Green Thumb Garden Supplies", "A family business since 1987.",
+                        menu + "<h2 id=\"history\">History</h2><p>Founded in 1987.</p>")));
     shop_.Add("/contact.html", Page(Html("Contact", "", menu + "<p>Phone and opening hours.</p>")));
     shop_.Add("/style.css", Page("body{background:url(/images/leaf.png)}", "text/css"));
     shop_.Add("/images/logo.png", Page(std::string(2400, 'p'), "image/png"));
@@ -80,8 +83,9 @@ TourSite::TourSite()
         if (i == 10)
             title.clear();
         const std::string description = i % 3 == 2 ? "" : std::string("Buy ") + kProducts[i] + " online.";
-        shop_.Add(path, Page(Html(title, description, menu + "<h1>" + kProducts[i] + "</h1>" +
-                                                            Link("/products/", "All products"))));
+        shop_.Add(path,
+                  Page(Html(title, description,
+                            menu + "<h1>" + kProducts[i] + "</h1>" + Link("/products/", "All products"))));
     }
     shop_.Add("/products/", Page(Html("Products | Green Thumb", "Everything we sell.", products)));
 
