@@ -45,6 +45,9 @@ CaptionFace CaptionFontFace()
             return CaptionFace{QStringLiteral("Segoe UI"), true};
         if (Installed(QStringLiteral("Arial")))
             return CaptionFace{QStringLiteral("Arial"), false};
+        // Arial's widths, which the captions are laid out for, on systems that have no Arial.
+        if (Installed(QStringLiteral("Liberation Sans")))
+            return CaptionFace{QStringLiteral("Liberation Sans"), false};
         // Neither Windows face: the desktop's font, at the size the first choice would have had.
         return CaptionFace{QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(), true};
     }();

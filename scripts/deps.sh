@@ -8,7 +8,8 @@ core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libidn2-d
 # The validators that check the JSON, SARIF and JUnit outputs against their schemas in the tests.
 test=(python3 python3-jsonschema libxml2-utils)
 bench=(nginx hyperfine wget python3 time wrk)
-desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n)
+# Liberation Sans has Arial's widths, which the bitmap buttons' captions are laid out for.
+desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n fonts-liberation2)
 # .ci/run: the libFuzzer targets, built with clang and its sanitizer and fuzzer run-time.
 fuzz=(clang libclang-rt-14-dev)
 # scripts/check-format.sh
