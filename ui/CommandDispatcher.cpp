@@ -178,27 +178,57 @@ void CommandDispatcher::SwitchLanguage()
     ShowAboutPage();
 }
 
+WorkspaceLock CommandDispatcher::LockForEdit() const
+{
+    WorkspaceLock editLock;
+    WorkspaceLock::LockForEdit(session_.application.paths.workspaceFolder, editLock);
+    return editLock;
+}
+
+void CommandDispatcher::ApplyEdit(const std::function<void(WebsiteSettings&)>& change)
+{
+    // The command line (`set`, `delete`, a crawl's completion) may have rewritten the project file since the
+    // page was shown, so the change goes onto the file as it is now, and a website deleted meanwhile stays
+    // deleted.
+    bool deleted = false;
+    {
+        const WorkspaceLock editLock = LockForEdit();
+        deleted = !ProjectFileExists(session_.website);
+        if (!deleted) {
+            WebsiteSettings onDisk;
+            if (Load(onDisk, session_.website.projectFilePath))
+                session_.website = std::move(onDisk);
+            change(session_.website);
+            Save(session_.website);
+        }
+    }
+    if (deleted)
+        ShowWebsiteListPage();
+    else
+        ShowCurrentDetailsPage();
+}
+
 void CommandDispatcher::AddWebsite()
 {
     const std::optional<WebsiteDialogState> entered = shell_.RunWebsiteDialog(OpenWebsiteDialog(u"", u""));
     if (!entered)
         return;
-    CreateNew(session_.website, session_.application.paths.workspaceFolder);
-    StoreWebsiteDialog(*entered, session_.website);
-    Save(session_.website);
+    {
+        const WorkspaceLock editLock = LockForEdit();
+        CreateNew(session_.website, session_.application.paths.workspaceFolder);
+        StoreWebsiteDialog(*entered, session_.website);
+        Save(session_.website);
+    }
     ShowCurrentDetailsPage();
 }
 
 void CommandDispatcher::EditNameAndUri()
 {
-    WebsiteSettings& website = session_.website;
     const std::optional<WebsiteDialogState> entered =
-        shell_.RunWebsiteDialog(OpenWebsiteDialog(website.NAME, website.URI));
+        shell_.RunWebsiteDialog(OpenWebsiteDialog(session_.website.NAME, session_.website.URI));
     if (!entered)
         return;
-    StoreWebsiteDialog(*entered, website);
-    Save(website);
-    ShowCurrentDetailsPage();
+    ApplyEdit([&](WebsiteSettings& current) { StoreWebsiteDialog(*entered, current); });
 }
 
 void CommandDispatcher::RunCrawl(bool fromDetailsPage)
@@ -223,11 +253,17 @@ void CommandDispatcher::RunCrawl(bool fromDetailsPage)
 
 void CommandDispatcher::DeleteWebsite(std::size_t index)
 {
-    const DeleteOutcome outcome =
-        corvane::DeleteWebsite(session_.websites, index, session_.website, [this](const WebsiteSettings& website) {
+    // The edit lock is taken after the answer, so that a crawl's completion never waits for the question.
+    WorkspaceLock editLock;
+    const DeleteOutcome outcome = corvane::DeleteWebsite(
+        session_.websites, index, session_.website, [this, &editLock](const WebsiteSettings& website) {
             const std::u16string text = LanguageText(118) + u"\n\n" + website.NAME + u"\n" + website.URI;
-            return shell_.AskYesNo(text, LanguageText(119));
+            if (!shell_.AskYesNo(text, LanguageText(119)))
+                return false;
+            editLock = LockForEdit();
+            return true;
         });
+    editLock.Release();
     // A website whose project file could not be deleted is still listed, which shows that it failed.
     if (outcome == DeleteOutcome::Deleted || outcome == DeleteOutcome::ProjectFileKept)
         ShowWebsiteListPage();
@@ -241,20 +277,15 @@ void CommandDispatcher::EditNumericSetting(Command command)
         shell_.RunNumericSettingDialog(OpenNumericSettingDialog(use, session_.website));
     if (!value)
         return;
-    session_.website.*use.field = *value;
-    Save(session_.website);
-    ShowCurrentDetailsPage();
+    ApplyEdit([&](WebsiteSettings& current) { current.*use.field = *value; });
 }
 
 void CommandDispatcher::EditList(ListKind kind)
 {
-    std::vector<std::u16string>& list = session_.website.*ListSetting(kind);
-    std::optional<std::vector<std::u16string>> edited = shell_.RunListEditor(kind, list);
+    std::optional<std::vector<std::u16string>> edited = shell_.RunListEditor(kind, session_.website.*ListSetting(kind));
     if (!edited)
         return;
-    list = std::move(*edited);
-    Save(session_.website);
-    ShowCurrentDetailsPage();
+    ApplyEdit([&](WebsiteSettings& current) { current.*ListSetting(kind) = std::move(*edited); });
 }
 
 void CommandDispatcher::EditUserAgent()
@@ -262,16 +293,14 @@ void CommandDispatcher::EditUserAgent()
     std::optional<std::u16string> agent = shell_.RunUserAgentDialog(session_.website.USERAGENT);
     if (!agent)
         return;
-    session_.website.USERAGENT = std::move(*agent);
-    Save(session_.website);
-    ShowCurrentDetailsPage();
+    ApplyEdit([&](WebsiteSettings& current) { current.USERAGENT = std::move(*agent); });
 }
 
 void CommandDispatcher::ToggleAndSave(bool WebsiteSettings::*flag)
 {
-    session_.website.*flag = !(session_.website.*flag);
-    Save(session_.website);
-    ShowCurrentDetailsPage();
+    // The flag becomes the opposite of what the page showed, whatever the file holds now.
+    const bool value = !(session_.website.*flag);
+    ApplyEdit([&](WebsiteSettings& current) { current.*flag = value; });
 }
 
 void CommandDispatcher::ExportSitemap()

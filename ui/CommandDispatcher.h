@@ -5,10 +5,12 @@
 // Dispatch.
 #pragma once
 
+#include "store/WorkspaceLock.h"
 #include "ui/CommandTable.h"
 #include "ui/ProgramSession.h"
 #include "ui/Shell.h"
 
+#include <functional>
 #include <string_view>
 
 namespace corvane {
@@ -33,6 +35,11 @@ private:
     void CheckForUpdate();
     void ToggleAutoUpdate();
     void SwitchLanguage();
+    // The workspace's edit lock, shared with the command line, waited for.
+    WorkspaceLock LockForEdit() const;
+    // Applies an edit of the details page to the current website's project file as it is now, under the
+    // edit lock, and shows the details page again (the website list when the website was deleted meanwhile).
+    void ApplyEdit(const std::function<void(WebsiteSettings&)>& change);
     void AddWebsite();
     void EditNameAndUri();
     void RunCrawl(bool fromDetailsPage);

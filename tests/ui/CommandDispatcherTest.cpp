@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -210,6 +213,57 @@ TEST_F(CommandDispatcherTest, TogglesListsAndUserAgentAreSavedBeforeTheDetailsPa
     Go(u"edituseragent");
     EXPECT_EQ(shell_.calls.front(), "user-agent-dialog N");
     EXPECT_EQ(Stored(path).USERAGENT, u"GBM");
+}
+
+TEST_F(CommandDispatcherTest, EditsGoOntoTheProjectFileAsItIsNowAndADeletedWebsiteStaysDeleted)
+{
+    const std::u16string path = AddWebsite(u"Site", u"http://site.test/");
+    Load(session_.website, path);
+
+    // The command line changes the file while the details page shows the old values.
+    WebsiteSettings other = Stored(path);
+    other.MAXDEPTH = 9;
+    other.HTTPANDS = true;
+    other.EXCLUDES = {u"/private"};
+    ASSERT_TRUE(Save(other));
+
+    shell_.numericAnswers = {7};
+    Go(u"editthreads");
+    shell_.listAnswers = {std::vector<std::u16string>{u"/shop"}};
+    Go(u"editincludes");
+    Go(u"editskipexternal");
+    const WebsiteSettings stored = Stored(path);
+    EXPECT_EQ(stored.THREADS, 7);
+    EXPECT_EQ(stored.INCLUDES, std::vector<std::u16string>{u"/shop"});
+    EXPECT_NE(stored.SKIPEXTERNAL, WebsiteSettings{}.SKIPEXTERNAL);
+    EXPECT_EQ(stored.MAXDEPTH, 9);
+    EXPECT_TRUE(stored.HTTPANDS);
+    EXPECT_EQ(stored.EXCLUDES, std::vector<std::u16string>{u"/private"});
+
+    // Deleted on the command line: an edit neither brings the file back nor shows the details page.
+    ASSERT_TRUE(std::filesystem::remove(PathFromText(path)));
+    shell_.userAgentAnswers = {u"GBM"};
+    Go(u"edituseragent");
+    EXPECT_FALSE(std::filesystem::exists(PathFromText(path)));
+    EXPECT_EQ(shell_.buttons, (PageButtons{false, true, true}));  // the website list
+}
+
+TEST_F(CommandDispatcherTest, AnEditWaitsForTheCommandLinesEditLock)
+{
+    const std::u16string path = AddWebsite(u"Site", u"http://site.test/");
+    Load(session_.website, path);
+    std::optional<WorkspaceLock> commandLine{std::in_place};
+    ASSERT_EQ(WorkspaceLock::LockForEdit(session_.application.paths.workspaceFolder, *commandLine),
+              WorkspaceLock::Outcome::Locked);
+
+    shell_.numericAnswers = {7};
+    std::thread desktop([&] { Go(u"editthreads"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::int32_t whileLocked = Stored(path).THREADS;
+    commandLine.reset();
+    desktop.join();
+    EXPECT_EQ(whileLocked, WebsiteSettings{}.THREADS);
+    EXPECT_EQ(Stored(path).THREADS, 7);
 }
 
 TEST_F(CommandDispatcherTest, AddAndEditWebsiteTakeTheDialogsNameAndCanonicalUri)
