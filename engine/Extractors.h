@@ -1,5 +1,7 @@
 // Link and metadata extraction from page bodies by plain text search, with the quirks that define
-// the program's results (prefix tag matching, first-space cut, links taken without entity decoding).
+// the program's results (prefix tag matching, first match of an attribute name anywhere in the tag).
+// Where browsers read a page differently from the plain search in a way that changes a link (character
+// references, quoted values with spaces, script content, a base element), the browsers' reading wins.
 // Each function runs on a fetch worker's thread and stops early when `abort` becomes set.
 #pragma once
 
@@ -15,6 +17,9 @@ namespace corvane {
 class RawLinkSink {
 public:
     virtual void Add(std::u16string_view raw) = 0;
+    // The href of the page's first base element, before any value of the page's links is handed on;
+    // relative values resolve against it. Sinks that do not resolve links ignore it.
+    virtual void SetBase(std::u16string_view /*href*/) {}
 
 protected:
     ~RawLinkSink() = default;
@@ -32,6 +37,7 @@ struct PageMetadata {
 };
 
 // The nine tag scans of an HTML body; `canonical` is overwritten by each canonical link tag found.
+// Attribute values have their character references decoded; tags inside script elements are not read.
 void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
                       const std::atomic<bool>& abort);
 // The same on a body that is no longer needed: its working text is made in the body's own memory

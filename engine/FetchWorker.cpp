@@ -4,6 +4,7 @@
 #include "engine/FetchSupport.h"
 #include "engine/UriCanonical.h"
 #include "engine/UrlRules.h"
+#include "text/Utf16Text.h"
 
 #include <vector>
 
@@ -11,15 +12,27 @@ namespace corvane {
 
 namespace {
 
-// Hands every raw value an extractor finds to the link rules of the slot's page.
+// Hands every raw value an extractor finds to the link rules of the slot's page, resolved against the
+// page's address or the web address its base element names.
 class SlotLinkSink final : public RawLinkSink {
 public:
     SlotLinkSink(WorkerSlot& slot, const WebsiteSettings& settings) : slot_(slot), settings_(settings) {}
-    void Add(std::u16string_view raw) override { AddRawLink(raw, slot_.uri, settings_, slot_.links); }
+    void Add(std::u16string_view raw) override
+    {
+        AddRawLink(raw, base_.empty() ? std::u16string_view(slot_.uri) : std::u16string_view(base_), settings_,
+                   slot_.links);
+    }
+    void SetBase(std::u16string_view href) override
+    {
+        std::u16string base = Resolve(slot_.uri, TrimView(href));
+        if (StartsWithNoCase(base, u"http://") || StartsWithNoCase(base, u"https://"))
+            base_ = std::move(base);
+    }
 
 private:
     WorkerSlot& slot_;
     const WebsiteSettings& settings_;
+    std::u16string base_;
 };
 
 // Head links that the metadata extraction finds before the page's links are read; handed on after them.

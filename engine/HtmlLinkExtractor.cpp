@@ -4,9 +4,12 @@
 #include "engine/ForwardFinder.h"
 #include "engine/MarkupText.h"
 #include "engine/UriCanonical.h"
+#include "text/CharacterReferences.h"
 #include "text/Utf16Text.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -93,7 +96,7 @@ public:
         }
         lastFrom_ = from;
         lastFound_ = false;
-        const TextSpan value = values_.Take(from, close);
+        const TextSpan value = TakeAttributeValue(from, close);
         const bool handOn =
             value.end - value.begin <= kMaxRawLinkLength && !(rule_.kind == ScanKind::Image && HasPhpQuery(value));
         if (!handOn && !canonical)
@@ -103,8 +106,23 @@ public:
     }
 
     const std::vector<FoundValue>& Found() const { return found_; }
+    bool ReadsStyle() const { return rule_.kind == ScanKind::Style; }
 
 private:
+    // A quoted attribute value runs to its own closing quote, as browsers read it; one quote's values
+    // never overlap, so the search stays linear. A url( target and an unquoted value end at a space.
+    TextSpan TakeAttributeValue(std::size_t from, std::size_t close)
+    {
+        if (rule_.kind != ScanKind::Style) {
+            std::size_t open = from;
+            while (open < close && IsSpace(text_[open]))
+                ++open;
+            if (open < close && (text_[open] == u'"' || text_[open] == u'\''))
+                return QuotedValue(text_, open, close);
+        }
+        return values_.Take(from, close);
+    }
+
     // Values begin in text order, so one forward search serves the whole scan.
     bool HasPhpQuery(const TextSpan& value)
     {
@@ -124,6 +142,103 @@ private:
     std::vector<FoundValue> found_;
 };
 
+// Whether the tag start at `start` names the element `name` ("<" and the name, any letter case,
+// followed by white space, "/" or ">").
+bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_view name)
+{
+    const std::size_t after = start + 1 + name.size();
+    if (after >= text.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (AsciiLower(text[start + 1 + i]) != name[i])
+            return false;
+    }
+    const char16_t next = text[after];
+    return IsSpace(next) || next == u'/' || next == u'>';
+}
+
+bool OpensComment(std::u16string_view text, std::size_t start)
+{
+    return text.substr(start, 4) == u"<!--";
+}
+
+// The href of a base tag [start, close), if it has one.
+std::optional<TextSpan> BaseHref(std::u16string_view text, std::size_t start, std::size_t close)
+{
+    const std::u16string_view tag = text.substr(0, close);
+    const std::size_t href = FindNoCase(tag, u"href=", start);
+    if (href == std::u16string_view::npos)
+        return std::nullopt;
+    std::size_t open = href + 5;
+    while (open < close && IsSpace(text[open]))
+        ++open;
+    if (open < close && (text[open] == u'"' || text[open] == u'\''))
+        return QuotedValue(text, open, close);
+    return CutValue(text, open, close, false);
+}
+
+// A value as the page means it: character references decoded. A url( target decoded from a style
+// attribute is cut again, since a reference may have stood for its quotes.
+std::u16string_view DecodedValue(std::u16string_view value, bool style, std::u16string& decoded)
+{
+    if (value.find(u'&') == std::u16string_view::npos)
+        return value;
+    decoded = DecodeCharacterReferences(value, ReferenceContext::Attribute);
+    if (!style)
+        return decoded;
+    const TextSpan cut = CutValue(decoded, 0, decoded.size(), true);
+    return std::u16string_view(decoded).substr(cut.begin, cut.end - cut.begin);
+}
+
+// What the page says outside its tags: the content of a script element is script, not markup, and its
+// first base element sets the address its links resolve against. Tags are visited in text order; those
+// inside a script or base tag, a comment or script content open no element of their own.
+class ElementTracker {
+public:
+    explicit ElementTracker(std::u16string_view text)
+        : text_(text), scriptEnd_(text, u"</script"), commentEnd_(text, u"-->")
+    {
+    }
+
+    // Notes the element that the tag [start, close) opens.
+    void Visit(std::size_t start, std::size_t close)
+    {
+        if (start < elementsFrom_)
+            return;
+        elementsFrom_ = start + 1;
+        if (OpensComment(text_, start)) {
+            const std::size_t end = commentEnd_.Find(start + 2);
+            elementsFrom_ = end == npos ? npos : end + 3;
+        } else if (OpensElement(text_, start, u"script")) {
+            scriptFrom_ = close + 1;
+            scriptTo_ = std::min(scriptEnd_.Find(scriptFrom_), text_.size());
+            elementsFrom_ = scriptTo_;
+        } else if (!base_ && OpensElement(text_, start, u"base")) {
+            base_ = BaseHref(text_, start, close);
+        }
+    }
+
+    // The first tag start at or after `from` outside script content; the text's size when there is none.
+    std::size_t NextTagStart(std::size_t from) const
+    {
+        std::size_t start = FindUnit(text_.data(), from, text_.size(), u'<');
+        if (start >= scriptFrom_ && start < scriptTo_)
+            start = scriptTo_;
+        return start;
+    }
+
+    const std::optional<TextSpan>& Base() const { return base_; }
+
+private:
+    std::u16string_view text_;
+    ForwardFinder scriptEnd_;
+    ForwardFinder commentEnd_;
+    std::size_t elementsFrom_ = 0;
+    std::size_t scriptFrom_ = npos;
+    std::size_t scriptTo_ = npos;
+    std::optional<TextSpan> base_;
+};
+
 // The nine scans over the normalised text.
 void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canonical, const std::atomic<bool>& abort)
 {
@@ -133,8 +248,8 @@ void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canon
     for (const ScanRule& rule : kScanRules)
         scans.emplace_back(text, rule);
     ForwardFinder tagEnd(text, u">");
-    for (std::size_t start = FindUnit(text.data(), 0, text.size(), u'<'); start < text.size();
-         start = FindUnit(text.data(), start + 1, text.size(), u'<')) {
+    ElementTracker elements(text);
+    for (std::size_t start = elements.NextTagStart(0); start < text.size(); start = elements.NextTagStart(start + 1)) {
         if (abort.load(std::memory_order_relaxed))
             return;
         const std::size_t close = tagEnd.Find(start);
@@ -144,13 +259,18 @@ void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canon
             if (scan.Matches(start))
                 scan.Read(start, close);
         }
+        elements.Visit(start, close);
     }
 
+    std::u16string decoded;
+    if (const std::optional<TextSpan>& base = elements.Base())
+        sink.SetBase(DecodedValue(text.substr(base->begin, base->end - base->begin), false, decoded));
     for (const TagScan& scan : scans) {
         for (const FoundValue& found : scan.Found()) {
             if (abort.load(std::memory_order_relaxed))
                 return;
-            const std::u16string_view value = text.substr(found.value.begin, found.value.end - found.value.begin);
+            const std::u16string_view value = DecodedValue(
+                text.substr(found.value.begin, found.value.end - found.value.begin), scan.ReadsStyle(), decoded);
             if (found.handOn)
                 sink.Add(value);
             if (found.canonical)

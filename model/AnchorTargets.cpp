@@ -1,177 +1,124 @@
 #include "model/AnchorTargets.h"
 
+#include "text/CharacterReferences.h"
 #include "text/KeyedHash.h"
 #include "text/Utf16Text.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
 namespace corvane {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 6> kAttributeForms = {u"id=\"",   u"ID=\"",   u"Id=\"",
-                                                                u"name=\"", u"NAME=\"", u"Name=\""};
-
-}  // namespace
-
-namespace {
-
-// Length of a run of n spaces after the passes that replace five, four, three and then (three
-// times) two spaces by one, each left to right: every pass turns m spaces into m / p + m % p.
-std::size_t CollapsedRunLength(std::size_t n)
-{
-    for (std::size_t pattern : {5, 4, 3, 2, 2, 2})
-        n = n / pattern + n % pattern;
-    return n;
-}
-
-// A space in the body once line breaks and tabs count as spaces (a CR counts only before an LF).
-bool IsBodySpace(char16_t c)
-{
-    return c == u' ' || c == u'\n' || c == u'\t';
-}
-
-}  // namespace
-
-// The same result as replacing, each over the whole text and left to right: CR LF, LF and tab by a
-// space; five, four, three spaces and then two spaces (three times) by one; " =" and "= " by "=";
-// apostrophes by double quotes. Done in one pass, run by run: a run of n spaces first shrinks to
-// CollapsedRunLength(n); the " =" pass then takes one space from a run that an "=" follows, and the
-// "= " pass one more from what is left of a run that an "=" precedes.
-std::u16string NormaliseBodyForAnchors(std::u16string_view body)
-{
-    // The result is never longer than the body; the buffer starts as spaces, so a run is a jump.
-    std::u16string text(body.size(), u' ');
-    char16_t* const begin = text.data();
-    char16_t* out = begin;
-    const std::size_t size = body.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const char16_t c = body[i];
-        const bool crlf = c == u'\r' && i + 1 < size && body[i + 1] == u'\n';
-        if (!crlf && !IsBodySpace(c)) {
-            *out++ = c == u'\'' ? u'"' : c;
-            ++i;
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < size) {
-            if (IsBodySpace(body[i])) {
-                ++i;
-            } else if (body[i] == u'\r' && i + 1 < size && body[i + 1] == u'\n') {
-                i += 2;
-            } else {
-                break;
-            }
-            ++run;
-        }
-        std::size_t length = CollapsedRunLength(run);
-        if (length > 0 && i < size && body[i] == u'=')
-            --length;
-        if (length > 0 && out != begin && out[-1] == u'=')
-            --length;
-        out += length;
-    }
-    text.resize(static_cast<std::size_t>(out - begin));
-    return text;
-}
-
-bool AnchorPresent(std::u16string_view normalisedBody, std::u16string_view anchor)
-{
-    if (normalisedBody.empty() || anchor.empty())
-        return false;
-    const std::u16string_view trimmed = TrimView(anchor);
-    if (trimmed.empty() || trimmed.front() != u'#')
-        return false;
-    const std::u16string_view name = trimmed.substr(1);
-    if (name.empty())
-        return false;
-    for (std::u16string_view form : kAttributeForms) {
-        std::u16string needle(form);
-        needle += name;
-        needle += u'"';
-        if (normalisedBody.find(needle) != std::u16string_view::npos)
-            return true;
-    }
-    return false;
-}
-
-namespace {
-
-// Whitespace units of the body (CR LF counts as one) that end just before `end`; moves `end` back over them.
-std::size_t SpacesBefore(std::u16string_view body, std::size_t& end)
-{
-    std::size_t units = 0;
-    while (end > 0) {
-        if (body[end - 1] == u'\n' && end >= 2 && body[end - 2] == u'\r') {
-            end -= 2;
-        } else if (IsBodySpace(body[end - 1])) {
-            --end;
-        } else {
-            break;
-        }
-        ++units;
-    }
-    return units;
-}
-
-// Whitespace units that start at `start`; moves `start` past them.
-std::size_t SpacesAfter(std::u16string_view body, std::size_t& start)
-{
-    std::size_t units = 0;
-    while (start < body.size()) {
-        if (body[start] == u'\r' && start + 1 < body.size() && body[start + 1] == u'\n') {
-            start += 2;
-        } else if (IsBodySpace(body[start])) {
-            ++start;
-        } else {
-            break;
-        }
-        ++units;
-    }
-    return units;
-}
+constexpr std::size_t npos = std::u16string_view::npos;
 
 bool IsQuote(char16_t c)
 {
     return c == u'"' || c == u'\'';
 }
 
+// Whether the attribute name that ends at `end` is id or name in any letter case. As before, a
+// name that merely ends so (data-id) counts too: taking a name too many never reports an anchor falsely.
+bool NamesAnchor(std::u16string_view body, std::size_t end)
+{
+    const std::u16string_view before = body.substr(0, end);
+    const auto endsWith = [before](std::u16string_view name) {
+        return before.size() >= name.size() && EqualsNoCase(before.substr(before.size() - name.size()), name);
+    };
+    return endsWith(u"id") || endsWith(u"name");
+}
+
+// The next unit `quote` at or after `from`; `from` never goes back, so a search is never repeated.
+class QuoteFinder {
+public:
+    QuoteFinder(std::u16string_view body, char16_t quote) : body_(body), quote_(quote) {}
+    std::size_t Find(std::size_t from)
+    {
+        if (searched_ && from >= searchedFrom_ && from <= found_)
+            return found_;
+        searched_ = true;
+        searchedFrom_ = from;
+        found_ = body_.find(quote_, from);
+        return found_;
+    }
+
+private:
+    std::u16string_view body_;
+    char16_t quote_;
+    bool searched_ = false;
+    std::size_t searchedFrom_ = 0;
+    std::size_t found_ = npos;
+};
+
+// "%xx" escapes turned into the bytes they stand for, read as UTF-8 (invalid sequences give U+FFFD,
+// as browsers decode a fragment); nullopt when the text has no escape.
+std::optional<std::u16string> PercentDecoded(std::u16string_view text)
+{
+    if (text.find(u'%') == npos)
+        return std::nullopt;
+    const std::string bytes = ToUtf8(text);
+    std::string decoded;
+    decoded.reserve(bytes.size());
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        c = static_cast<char>(c | 0x20);
+        return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) >= 0 && hex(bytes[i + 2]) >= 0) {
+            decoded.push_back(static_cast<char>(hex(bytes[i + 1]) * 16 + hex(bytes[i + 2])));
+            i += 2;
+        } else {
+            decoded.push_back(bytes[i]);
+        }
+    }
+    return FromUtf8(decoded);
+}
+
 }  // namespace
 
-// The normalised body holds `id="` (or another form) exactly where the raw body has the name, a run
-// of spaces that normalises away before the "=", the "=", such a run after it, and a quote: a run
-// before "=" keeps CollapsedRunLength(n) - 1 spaces, one after it as many. The value is the text up
-// to the next quote, normalised on its own (its ends touch quotes, never an "="). So only the "="
-// signs of the raw body are looked at, and the body is never normalised as a whole.
+// One pass over the "=" signs of the body: each one that follows an id or name attribute (white space
+// between allowed) gives the value after it. The search goes on behind an unquoted value, but inside a
+// quoted one: text such as "script_id='" in a page's prose is no attribute, and its "value" must not
+// hide the names written after it. A name too many never reports an anchor falsely.
 AnchorTargets AnchorTargets::FromBody(std::u16string_view body)
 {
     AnchorTargets targets;
     if (body.empty())
         return targets;
     targets.hasBody_ = true;
-    for (std::size_t at = body.find(u'='); at != std::u16string_view::npos; at = body.find(u'=', at + 1)) {
-        std::size_t valueStart = at + 1;
-        if (CollapsedRunLength(SpacesAfter(body, valueStart)) > 1 || valueStart >= body.size() ||
-            !IsQuote(body[valueStart]))
-            continue;
+    QuoteFinder doubleQuotes(body, u'"');
+    QuoteFinder singleQuotes(body, u'\'');
+    for (std::size_t at = body.find(u'='); at != npos; at = body.find(u'=', at + 1)) {
         std::size_t nameEnd = at;
-        if (CollapsedRunLength(SpacesBefore(body, nameEnd)) > 1)
+        while (nameEnd > 0 && IsSpace(body[nameEnd - 1]))
+            --nameEnd;
+        if (!NamesAnchor(body, nameEnd))
             continue;
-        const std::u16string_view beforeName = body.substr(0, nameEnd);
-        const bool isForm = std::any_of(kAttributeForms.begin(), kAttributeForms.end(), [&](std::u16string_view form) {
-            return beforeName.ends_with(form.substr(0, form.size() - 2));  // the name without `="`
-        });
-        if (!isForm)
+        std::size_t begin = at + 1;
+        while (begin < body.size() && IsSpace(body[begin]))
+            ++begin;
+        if (begin == body.size())
+            break;
+        std::size_t end = begin;
+        if (IsQuote(body[begin])) {
+            end = (body[begin] == u'"' ? doubleQuotes : singleQuotes).Find(begin + 1);
+            if (end == npos)
+                continue;  // not closed: no value
+            ++begin;
+        } else {
+            while (end < body.size() && !IsSpace(body[end]) && body[end] != u'>')
+                ++end;
+            at = end - 1;  // so that a run like id=id=id=... is walked once
+        }
+        const std::u16string_view value = body.substr(begin, end - begin);
+        if (value.empty())
             continue;
-        ++valueStart;
-        std::size_t close = valueStart;
-        while (close < body.size() && !IsQuote(body[close]))
-            ++close;
-        if (close == body.size())
-            break;  // no closing quote anywhere after: no later occurrence can close either
-        targets.names_.push_back(KeyedTextHash(NormaliseBodyForAnchors(body.substr(valueStart, close - valueStart))));
+        targets.names_.push_back(value.find(u'&') == npos
+                                     ? KeyedTextHash(value)
+                                     : KeyedTextHash(DecodeCharacterReferences(value, ReferenceContext::Attribute)));
         if (targets.names_.size() == 2 * kMaxNames && !targets.KeepDistinctNames())
             return targets;
     }
@@ -191,6 +138,11 @@ bool AnchorTargets::KeepDistinctNames()
     return false;
 }
 
+bool AnchorTargets::HasName(std::u16string_view name) const
+{
+    return std::binary_search(names_.begin(), names_.end(), KeyedTextHash(name));
+}
+
 bool AnchorTargets::Defines(std::u16string_view anchor) const
 {
     if (!hasBody_ || anchor.empty())
@@ -199,9 +151,15 @@ bool AnchorTargets::Defines(std::u16string_view anchor) const
     if (trimmed.empty() || trimmed.front() != u'#')
         return false;
     const std::u16string_view name = trimmed.substr(1);
-    if (name.empty() || name.find(u'"') != std::u16string_view::npos)
+    if (name.empty())
         return false;
-    return tooManyNames_ || std::binary_search(names_.begin(), names_.end(), KeyedTextHash(name));
+    if (tooManyNames_ || HasName(name))
+        return true;
+    const std::optional<std::u16string> decoded = PercentDecoded(name);
+    if (decoded && !decoded->empty() && HasName(*decoded))
+        return true;
+    // A browser scrolls to the top of the page for #top when no element has that name.
+    return EqualsNoCase(decoded.value_or(std::u16string(name)), u"top");
 }
 
 void AnchorTargets::Clear()

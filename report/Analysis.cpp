@@ -33,11 +33,45 @@ void ConvertOutLinks(const PageTable& table, const OutLinks& links, std::uint32_
     });
 }
 
+bool IsRedirect(const PageRecord& record)
+{
+    return record.statusCode >= 300 && record.statusCode <= 399;
+}
+
+// The record that a redirect's Location names (a redirect's only link), if there is one.
+const PageRecord* RedirectTarget(const PageTable& table, const PageRecord& redirect)
+{
+    if (redirect.outLinks.empty())
+        return nullptr;
+    if (const PageRecord* target = redirect.outLinks.Targets().front())
+        return target;
+    return table.Find(CutLink(redirect.outLinks.Texts().front()).uri);
+}
+
+// The page whose body answers the anchors requested of `record`: the record itself or, as browsers
+// carry a fragment over redirects, the page its redirect chain ends at; null for a chain that ends
+// nowhere or loops.
+const PageRecord* AnchorPage(const PageTable& table, const PageRecord& record)
+{
+    constexpr int kMaxRedirects = 20;
+    const PageRecord* page = &record;
+    for (int hop = 0; page && IsRedirect(*page); ++hop)
+        page = hop < kMaxRedirects ? RedirectTarget(table, *page) : nullptr;
+    return page;
+}
+
+// Only a page that answered 2xx with a body the crawl read can lack an anchor: the fragments of a
+// broken, failed, unread (external) or never fetched page are not findings of their own.
+bool AnswersAnchors(const PageRecord& page)
+{
+    return page.statusCode >= 200 && page.statusCode <= 299 && !page.external &&
+        (Contains(page.contentType, u"text/html") || Contains(page.contentType, u"text/css"));
+}
+
 void CheckAnchors(const PageTable& table, PageRecord& record)
 {
-    const bool checked = Contains(record.contentType, u"text/html") ||
-        (Contains(record.contentType, u"text/css") && !record.anchors.empty());
-    if (!checked) {
+    const PageRecord* page = AnchorPage(table, record);
+    if (!page || !AnswersAnchors(*page)) {
         record.anchors.clear();
         return;
     }
@@ -46,7 +80,7 @@ void CheckAnchors(const PageTable& table, PageRecord& record)
         if (separator == std::u16string::npos)
             continue;
         const std::u16string_view fragment = std::u16string_view(entry).substr(0, separator);
-        if (record.body.Defines(fragment)) {
+        if (page->body.Defines(fragment)) {
             entry.clear();
             continue;
         }
@@ -63,6 +97,11 @@ void CheckAnchors(const PageTable& table, PageRecord& record)
 void AnalysePageTable(PageTable& table, std::u16string_view unknownValueText)
 {
     table.NumberRecords();
+    // Before any body is released: a redirect's fragments are checked on a page that may come first.
+    for (PageRecord& record : table) {
+        if (!record.anchors.empty())
+            CheckAnchors(table, record);
+    }
     std::vector<std::uint32_t> seenBy(table.size(), UINT32_MAX);
     std::uint32_t position = 0;
     for (PageRecord& record : table) {
@@ -76,7 +115,6 @@ void AnalysePageTable(PageTable& table, std::u16string_view unknownValueText)
         ConvertOutLinks(table, record.outLinks, position++, seenBy, record.linksOut);
         record.outLinks.Release();
         record.crawlIndex.Clear();
-        CheckAnchors(table, record);
         record.body.Clear();
     }
 }

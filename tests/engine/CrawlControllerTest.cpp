@@ -118,6 +118,27 @@ TEST(Crawl, ASmallSiteIsCrawledCompletely)
     EXPECT_EQ(snapshot.statistics.internalStatus4xx, 1);
 }
 
+// Links are what a browser follows: resolved against the base element, character references decoded,
+// quoted values whole, and nothing taken from script content.
+TEST(Crawl, LinksAreReadAsABrowserReadsThem)
+{
+    FixtureSite site;
+    site.Add("/",
+             {200, "text/html",
+              "<html><head><base href=\"/docs/\"><title>Home</title></head><body>"
+              "<a href=\"a.html\">a</a> <a href=\"my file.html\">f</a> <a href=\"git&#45;&#45;x.html\">g</a>"
+              "<script>h += \"<a href='\"; h += sponsors[i].href;</script></body></html>",
+              ""});
+    for (const char* path : {"/docs/a.html", "/docs/my%20file.html", "/docs/git--x.html"})
+        site.Add(path, {200, "text/html", "<p>", ""});
+    CrawlController crawl(SettingsFor(site), nullptr);
+    CrawlToEnd(crawl);
+
+    for (const char* path : {"/docs/a.html", "/docs/my%20file.html", "/docs/git--x.html"})
+        EXPECT_EQ(At(crawl, site.Url16(path)).statusCode, 200) << path;
+    EXPECT_EQ(crawl.Table().size(), 4u);
+}
+
 // Redirect targets are bounded like the links of a page: one longer than the longest link is no record.
 TEST(Crawl, ARedirectTargetLongerThanAnyLinkIsNotTaken)
 {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -40,6 +41,7 @@ std::string Printable(std::u16string_view text)
 struct Outcome {
     std::vector<std::u16string> values;
     std::u16string canonical;
+    std::optional<std::u16string> base;
     PageMetadata metadata;
 };
 
@@ -51,6 +53,7 @@ Outcome RunPage(std::u16string_view body, Html html, Metadata metadata)
     html(body, sink, outcome.canonical, kNoAbort);
     metadata(body, sink, outcome.metadata, kNoAbort);
     outcome.values = LinkCandidates(sink.values);
+    outcome.base = sink.base;
     return outcome;
 }
 
@@ -74,6 +77,7 @@ Outcome InPlacePage(std::u16string_view body)
     ExtractHtmlLinksInPlace(text, links, outcome.canonical, kNoAbort);
     links.values.insert(links.values.end(), head.values.begin(), head.values.end());
     outcome.values = LinkCandidates(links.values);
+    outcome.base = links.base;
     return outcome;
 }
 
@@ -110,6 +114,7 @@ void ExpectSameOutcome(const Outcome& fast, const Outcome& expected)
 {
     EXPECT_EQ(fast.values, expected.values);
     EXPECT_EQ(fast.canonical, expected.canonical);
+    EXPECT_EQ(fast.base, expected.base);
     EXPECT_EQ(fast.metadata.title, expected.metadata.title);
     EXPECT_EQ(fast.metadata.charset, expected.metadata.charset);
     EXPECT_EQ(fast.metadata.description, expected.metadata.description);
@@ -198,6 +203,9 @@ TEST(HostileMarkup, AgreesWithTheLiteralRules)
         Repeat(u"<ahref=", 1300) + u">" + Repeat(u"<ahref='", 20) + u"\v\v>",
         Repeat(u"url(", 1200) + u"x)" + Repeat(u"url( \"", 20) + u"y\r)",
         u"<html><head><style>" + Repeat(u"url(", 1100) + u"x)</style></head><body></body></html>",
+        Repeat(u"<a href=\"", 600) + Repeat(u"<a href='", 600) + u">",
+        Repeat(u"<a href=\"x' ", 600) + u"\">" + Repeat(u"<script><a href=/s>", 300) + u"</script>",
+        Repeat(u"<!--<script>", 400) + u"-->" + Repeat(u"<base href=&amp;", 400) + u">",
     };
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
         SCOPED_TRACE("body " + std::to_string(i));
@@ -225,13 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
         u"<a href=\"/a b.html\"><a href='/q?a=1&amp;b=2'><a href=\"/x>y\">",
         u"<div style=\"color:red\" data-bg=\"url(/later.png)\"><p style='background:URL( \"/u.png\" )'>",
         u"<span data-x=\"url(/before.png)\" style=\"margin:0\"><b style=url(/bare.png)>",
-        u"<!-- <a href=\"/old\"> --><script>if (a<b && c>d) x='<a href=/js>';</script>",
+        u"<!-- <a href=\"/old\"> --><script>if (a<b && c>d) x='<a href=/js>';</script><a href=/after>",
+        u"<SCRIPT type=x>'<a href=\"/no\">'</Script ><noscript><a href=/ns></noscript><scripts><a href=/s>",
+        u"<!-- <script> --><a href=/c><!--><script src=/j.js><a href=/in><script/><a href=/never>",
+        u"<a href=\"git-fsmonitor&#45;&#45;daemon.html\"><a href=\"?q=1&amp;lang=en\"><a href=\"#stl-&#37;{\">"
+        u"<a href=\"?a=1&copy=2\"><p style=\"background:url(&quot;/q.png&quot;)\"><link href=\"/&#99;\" "
+        u"rel=\"canonical\">",
+        u"<a href=\"my file.html\"><a href=\"pattern.html#/\\&#37;'m\"><a href='say \"hi\"'><a href=\" /t \">",
+        u"<base target=_top><!-- <base href=/c/> --><BASE HREF=\"/docs/&amp;/\"><base href=/later/><a href=x>",
         u"<a href=\"/open\" <a href=\"/shared\"><<a href=/double>",
         u"<embed data=\"/e.swf\"><object data=\"/o.swf\"><source src=\"/s.mp4\"><iframe src=\"/f.html\">",
         u"<a href=\"\"><a href><a href=\"  \"><a href=\r/cr\r>",
         u"<a class=\"link\" href=\"\" target=\"_top\"><img src='' alt=x><a href=\"' x\"><a href=\r''y>",
         u"<p style=\"background:url('')\" class=\"c\"><p style=\"x:url( \"\" ) y\"><source src=\"\" type=\"v\">",
         u"<base href=\"http://other.example/\"><a href=\"x.html\">", u"<a href=\"/no-end\"",
+        u"<base href='/unclosed><a href=/x>", u"<script><base href=/s/></script><base/href=/b>",
         u"<head lang=\"en\"><title>T</title></head>", u"<head>\n<title>\n   Hello\n\t  World\n</title>\n</head>",
         u"<head><title>1<2 &gt; 0 &amp; a < b</title></head>",
         u"<head><meta name='description' content='Single quoted'><meta name='keywords' content='a, b'></head>",
@@ -277,10 +293,12 @@ bool Chance(std::mt19937& random, double p)
 std::u16string RandomPiece(std::mt19937& random)
 {
     static const std::vector<std::u16string> pieces = {
-        u"<",    u"< ",   u">",     u"<a",        u"<link",    u"<meta",    u"<img",     u"=",       u" = ",
-        u"url(", u"URL(", u")",     u"\"",        u"'",        u" ",        u"  ",       u"     ",   u"\n",
-        u"\r\n", u"\r",   u"\t",    u"\v",        u"\u00e9",   u"&amp;",    u"&lt;",     u"&gt;",    u";",
-        u" ;",   u"; ",   u".php?", u"canonical", u"charset=", u"content=", u"</title>", u"<title>", u"x"};
+        u"<",           u"< ",       u">",       u"<a",     u"<link",    u"<meta",     u"<img",      u"=",
+        u" = ",         u"url(",     u"URL(",    u")",      u"\"",       u"'",         u" ",         u"  ",
+        u"     ",       u"\n",       u"\r\n",    u"\r",     u"\t",       u"\v",        u"\u00e9",    u"&amp;",
+        u"&lt;",        u"&gt;",     u";",       u" ;",     u"; ",       u".php?",     u"canonical", u"charset=",
+        u"content=",    u"</title>", u"<title>", u"x",      u"<script>", u"</script>", u"<!--",      u"-->",
+        u"<base href=", u"&#37;",    u"&quot;",  u"&copy=", u"&#x26;"};
     return Pick(random, pieces);
 }
 
@@ -294,10 +312,11 @@ const std::vector<TagShape>& TagShapes()
 {
     static const std::vector<TagShape> shapes = {
         {{u"a", u"A", u"abbr", u"img", u"IMG", u"script", u"iframe", u"embed", u"object", u"source", u"div", u"p",
-          u"title", u"/title"},
+          u"title", u"/title", u"base", u"/script", u"SCRIPT", u"!--"},
          {u"href", u"HREF", u"src", u"data", u"style", u"data-src", u"alt", u"title"},
          {u"/p.html", u"url(/a.png)", u"color:red;background:URL( '/b.png' )", u"a b", u"/count.php?x=1", u"", u"x>y",
-          u"http://h.example/q?a=1&amp;b=2", u"  padded  "}},
+          u"http://h.example/q?a=1&amp;b=2", u"  padded  ", u"my file.html", u"a'b\"c", u"&#45;&#x2d;&lt",
+          u"url(&quot;/e.png&quot;)"}},
         {{u"link", u"LINK", u"Link"},
          {u"rel", u"href", u"REL", u"type"},
          {u"canonical", u"Canonical", u"stylesheet", u"/c.html", u"/style.css", u""}},

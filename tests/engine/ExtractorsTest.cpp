@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace corvane {
@@ -60,8 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                  u""},
         LinkCase{"TagStartIsAPrefix", u"<abbr href=\"/abbr\"><area href=/area><aside>", {u"/abbr", u"/area"}, u""},
         LinkCase{"AttributeIsASubstring", u"<img data-src=\"/lazy.png\" src=\"/real.png\">", {u"/lazy.png"}, u""},
-        LinkCase{"ValueEndsAtItsFirstSpace", u"<a href=\"/a b.html\">", {u"/a"}, u""},
-        LinkCase{"NoEntityDecoding", u"<a href=\"/q?a=1&amp;b=2\">", {u"/q?a=1&amp;b=2"}, u""},
+        LinkCase{"QuotedValueEndsAtItsOwnQuote",
+                 u"<a href=\"/a b.html\"><a href=\" /t \"><a href=\"pattern.html#/\\&#37;'m\"><a href='say \"hi\"'>",
+                 {u"/a b.html", u"/t", u"pattern.html#/\\%'m", u"say \"hi\""},
+                 u""},
+        LinkCase{"UnquotedValueEndsAtItsFirstSpace", u"<a href=/u v.html>", {u"/u"}, u""},
+        LinkCase{"CharacterReferencesDecoded",
+                 u"<a href=\"/q?a=1&amp;b=2\"><a href=\"git-fsmonitor&#45;&#45;daemon.html\"><a href=\"#stl-&#37;{\">"
+                 u"<a href=\"?a=1&copy=2\"><p style=\"background:url(&quot;/q.png&quot;)\">"
+                 u"<link href=\"/&#99;\" rel=\"canonical\">",
+                 {u"/c", u"/q?a=1&b=2", u"git-fsmonitor--daemon.html", u"#stl-%{", u"?a=1&copy=2", u"/q.png"},
+                 u"/c"},
         LinkCase{"GreaterThanInValueEndsTheTag", u"<a title=\"a>b\" href=\"/x\"><a href=\"/y>z\">", {u"/y"}, u""},
         LinkCase{"FirstUrlAfterStyleEvenInALaterAttribute",
                  u"<div style=\"color:red\" data-bg=\"url(/later.png)\"><p data-x=\"url(/before.png)\" "
@@ -73,9 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<a href=/3><script src=/2></script><link href=/1>",
                  {u"/1", u"/2", u"/3", u"/4", u"/5", u"/6", u"/7", u"/8", u"/9"},
                  u""},
-        LinkCase{"CommentsAndScriptTextAreSearched",
-                 u"<!-- <a href=\"/old\"> --><script>s = '<img src=/js.png>';</script>",
-                 {u"/old", u"/js.png"},
+        LinkCase{"CommentsAreSearchedScriptContentIsNot",
+                 u"<!-- <a href=\"/old\"> --><script>s = '<img src=/js.png>';</script><a href=/after>"
+                 u"<SCRIPT type=\"text/template\"><a href=\"/tpl\"></SCRIPT ><noscript><a href=/ns></noscript>"
+                 u"<!-- <script> --><a href=/c><scripts><a href=/s><script src=/j.js><a href=/never>",
+                 {u"/j.js", u"/old", u"/after", u"/ns", u"/c", u"/s"},
                  u""},
         LinkCase{"TagsWithoutTheirOwnEndShareTheNext",
                  u"<a href=\"/open\" <a href=\"/shared\">",
@@ -90,10 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
                  u""},
         LinkCase{"OtherValuesKeepTheirFirstWord",
                  u"<a href=\" \" title=\"t\"><a href=\"' x\"><a href= target=x><p style=\"x:url() y\">",
-                 {u"title=", u"x", u"target=x", u"y"},
+                 {u"", u"' x", u"target=x", u"y"},
                  u""},
         LinkCase{
-            "BaseElementAddsNothing", u"<base href=\"http://other.example/\"><a href=\"x.html\">", {u"x.html"}, u""}));
+            "BaseElementAddsNoLink", u"<base href=\"http://other.example/\"><a href=\"x.html\">", {u"x.html"}, u""}));
+
+// The first base element with an href, outside comments and script, decoded; none without one.
+TEST(HtmlLinks, HandsOnTheFirstBaseHref)
+{
+    const struct {
+        std::u16string_view body;
+        std::optional<std::u16string> base;
+    } cases[] = {
+        {u"<base target=_top><!-- <base href=/c/> --><BASE HREF=\"/docs/&amp;/\"><base href=/later/><a href=x>",
+         u"/docs/&/"},
+        {u"<script><base href=/s/></script><base/href=/b>", u"/b"},
+        {u"<basefont href=/f><a href=x>", std::nullopt},
+        {u"<base target=_blank>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        std::u16string canonical;
+        ExtractHtmlLinks(c.body, sink, canonical, kNoAbort);
+        EXPECT_EQ(sink.base, c.base) << std::string(c.body.begin(), c.body.end());
+    }
+}
 
 struct MetadataCase {
     const char* name;

@@ -4,10 +4,12 @@
 #include "text/TaggedValues.h"
 #include "text/Utf16Text.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace corvane::literal {
 
@@ -82,7 +84,18 @@ constexpr std::size_t kLinkScan = 0;
 constexpr std::size_t kImageScan = 3;
 constexpr std::size_t kStyleScan = 5;
 
-// The value that scan `s` reads from one tag text, if any.
+// An attribute value: one in quotes runs to the same quote (or the end of the tag) and is trimmed;
+// any other is cut as a word.
+std::u16string AttributeValue(std::u16string_view rest)
+{
+    const std::u16string trimmed = TrimLeft(rest);
+    if (trimmed.empty() || !IsQuote(trimmed[0]))
+        return TakeValue(rest);
+    const std::size_t close = trimmed.find(trimmed[0], 1);
+    return Trim(std::u16string_view(trimmed).substr(1, close == npos ? npos : close - 1));
+}
+
+// The value that scan `s` reads from one tag text, if any, with its character references decoded.
 std::optional<std::u16string> TagValue(std::u16string_view tag, std::size_t s)
 {
     const std::size_t attribute = FindNoCase(tag, kScans[s].attribute);
@@ -90,11 +103,75 @@ std::optional<std::u16string> TagValue(std::u16string_view tag, std::size_t s)
         return std::nullopt;
     const std::u16string_view rest = tag.substr(attribute + kScans[s].attribute.size());
     if (s != kStyleScan)
-        return TakeValue(rest);
+        return DecodeCharacterReferences(AttributeValue(rest), ReferenceContext::Attribute);
     const std::size_t url = FindNoCase(rest, u"url(");
     if (url == npos)
         return std::nullopt;
-    return TakeValue(rest.substr(url + 4), u")");
+    return TakeValue(DecodeCharacterReferences(TakeValue(rest.substr(url + 4), u")"), ReferenceContext::Attribute),
+                     u")");
+}
+
+// Whether `lower` (a lower-case text) has the start tag of element `name` at `pos`.
+bool StartTagOf(std::u16string_view lower, std::size_t pos, std::u16string_view name)
+{
+    const std::u16string open = u"<" + std::u16string(name);
+    if (lower.substr(pos, open.size()) != open || pos + open.size() >= lower.size())
+        return false;
+    const char16_t next = lower[pos + open.size()];
+    return IsSpace(next) || next == u'/' || next == u'>';
+}
+
+// Where tag starts are read, and which of them open an element. The walk goes from tag start to tag
+// start, past a comment (from "<!--" to behind the next "-->") and past the content of a script element
+// (from the ">" of its start tag to the next "</script"), where no tag start is read at all.
+struct Elements {
+    std::vector<bool> read;
+    std::vector<std::size_t> starts;  // the tag starts that the walk stopped at
+};
+
+Elements WalkElements(const std::u16string& text, const std::u16string& lower)
+{
+    Elements elements{std::vector<bool>(text.size(), true), {}};
+    std::size_t pos = lower.find(u'<');
+    while (pos != npos) {
+        const std::size_t close = text.find(u'>', pos);
+        if (close == npos)
+            break;
+        elements.starts.push_back(pos);
+        if (lower.compare(pos, 4, u"<!--") == 0) {
+            const std::size_t end = lower.find(u"-->", pos + 2);
+            if (end == npos)
+                break;
+            pos = lower.find(u'<', end + 3);
+            continue;
+        }
+        if (StartTagOf(lower, pos, u"script")) {
+            const std::size_t end = lower.find(u"</script", close + 1);
+            std::fill(elements.read.begin() + static_cast<std::ptrdiff_t>(close) + 1,
+                      end == npos ? elements.read.end() : elements.read.begin() + static_cast<std::ptrdiff_t>(end),
+                      false);
+            if (end == npos)
+                break;
+            pos = end;
+            continue;
+        }
+        pos = lower.find(u'<', pos + 1);
+    }
+    return elements;
+}
+
+// The href of the first base element whose tag has one.
+std::optional<std::u16string> BaseHref(const std::u16string& text, const std::u16string& lower,
+                                       const Elements& elements)
+{
+    for (const std::size_t pos : elements.starts) {
+        if (!StartTagOf(lower, pos, u"base"))
+            continue;
+        const std::u16string_view tag = std::u16string_view(text).substr(pos, text.find(u'>', pos) - pos);
+        if (const std::size_t href = FindNoCase(tag, u"href="); href != npos)
+            return DecodeCharacterReferences(AttributeValue(tag.substr(href + 5)), ReferenceContext::Attribute);
+    }
+    return std::nullopt;
 }
 
 void EmitUrlReferences(const std::u16string& text, RawLinkSink& sink, const std::atomic<bool>& abort)
@@ -225,6 +302,9 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
 {
     const std::u16string text = PrepareHtml(body);
     const std::u16string lower = ToLowerAscii(text);
+    const Elements elements = WalkElements(text, lower);
+    if (const std::optional<std::u16string> base = BaseHref(text, lower, elements))
+        sink.SetBase(*base);
     for (std::size_t s = 0; s < kScans.size(); ++s) {
         const Scan& scan = kScans[s];
         std::size_t pos = lower.find(scan.tagStart);
@@ -232,7 +312,7 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
             if (abort)
                 break;
             const std::size_t close = text.find(u'>', pos);
-            if (close != npos) {
+            if (close != npos && elements.read[pos]) {
                 const std::u16string_view tag = std::u16string_view(text).substr(pos, close - pos);
                 if (const std::optional<std::u16string> value = TagValue(tag, s)) {
                     if (s != kImageScan || !Contains(*value, u".php?"))

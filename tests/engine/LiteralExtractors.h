@@ -6,17 +6,20 @@
 #include "engine/UriCanonical.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corvane {
 
-// Keeps every raw value in the order it arrives.
+// Keeps every raw value in the order it arrives, and the base it was given.
 class RecordingSink final : public RawLinkSink {
 public:
     void Add(std::u16string_view raw) override { values.emplace_back(raw); }
+    void SetBase(std::u16string_view href) override { base = href; }
     std::vector<std::u16string> values;
+    std::optional<std::u16string> base;
 };
 
 // The values without those that cannot make a link: one longer than the link rules read, and one equal

@@ -5,84 +5,77 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
 namespace corvane {
 namespace {
 
-TEST(AnchorTargets, AnswersLikeASearchOfTheNormalisedBody)
+// The names a browser scrolls to, and the fragments that reach them: as written or percent-decoded
+// as UTF-8, compared exactly.
+TEST(AnchorTargets, FindsTheElementsABrowserScrollsTo)
 {
-    const std::u16string body = u"<h2 id = 'intro'>x</h2>\r\n<a NAME=\"Top\"></a><div Id=\"a b\"><p name=\"\">"
-                                u"<span id=\"x\" id=\"y\"><i data-id=\"z\">";
-    const AnchorTargets targets = AnchorTargets::FromBody(body);
-    const std::u16string normalised = NormaliseBodyForAnchors(body);
-    for (const std::u16string anchor : {u"#intro", u"#Top", u"#top", u"#a b", u"#x", u"#y", u"#z", u"#", u"", u"intro",
-                                        u" #intro ", u"x#intro", u"#missing"}) {
-        EXPECT_EQ(targets.Defines(anchor), AnchorPresent(normalised, anchor))
-            << std::string(anchor.begin(), anchor.end());
-    }
-    EXPECT_TRUE(targets.Defines(u"#intro"));
-    EXPECT_TRUE(targets.Defines(u"#z"));  // data-id="z" contains id="z": a substring search finds it
-    EXPECT_FALSE(targets.Defines(u"#top"));
+    const AnchorTargets targets = AnchorTargets::FromBody(
+        u"<h2 id = 'intro'>x</h2>\r\n<a NAME=\"Top\"></a><div Id=\"a b\"><p name=\"\"><a name=\"'tabstop'\"></a>"
+        u"<a name=\"{aupat}\"><p id=\"caf\u00e9\"><p iD=plain><p id=\"a&amp;b\"><a name='say \"hi\"'>"
+        u"<p\nid\n=\n\"spaced\"><p id=\"unclosed>");
+    const struct {
+        std::u16string_view anchor;
+        bool defined;
+    } cases[] = {
+        {u"#intro", true},
+        {u" #intro ", true},
+        {u"#Top", true},
+        {u"#a b", true},
+        {u"#a%20b", true},
+        {u"#'tabstop'", true},
+        {u"#%27tabstop%27", true},
+        {u"#%7Baupat%7D", true},
+        {u"#{aupat}", true},
+        {u"#caf%C3%A9", true},
+        {u"#caf\u00e9", true},
+        {u"#plain", true},
+        {u"#a&b", true},
+        {u"#say \"hi\"", true},
+        {u"#say%20%22hi%22", true},
+        {u"#spaced", true},
+        {u"#intrO", false},
+        {u"#caf%E9", false},
+        {u"#a&amp;b", false},
+        {u"#a%2", false},
+        {u"#unclosed>", false},
+        {u"#", false},
+        {u"", false},
+        {u"intro", false},
+        {u"x#intro", false},
+        {u"#missing", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(targets.Defines(c.anchor), c.defined) << ToUtf8(c.anchor);
 }
 
-// The normalisation as a chain of whole-text replacements, to check the fused version against.
-std::u16string LiteralNormalisation(std::u16string text)
+// Prose that looks like the start of a quoted attribute hides no name written after it; an unquoted
+// value is one word however it repeats.
+TEST(AnchorTargets, TextThatLooksLikeAnAttributeHidesNoName)
 {
-    for (const auto& [from, to] : std::vector<std::pair<std::u16string, std::u16string>>{{u"\r\n", u" "},
-                                                                                         {u"\n", u" "},
-                                                                                         {u"\t", u" "},
-                                                                                         {u"     ", u" "},
-                                                                                         {u"    ", u" "},
-                                                                                         {u"   ", u" "},
-                                                                                         {u"  ", u" "},
-                                                                                         {u"  ", u" "},
-                                                                                         {u"  ", u" "},
-                                                                                         {u" =", u"="},
-                                                                                         {u"= ", u"="},
-                                                                                         {u"'", u"\""}})
-        text = ReplaceAll(text, from, to);
-    return text;
+    const AnchorTargets targets =
+        AnchorTargets::FromBody(u"<p>Use script.php?script_id=' to fetch</p>\n<A NAME=\"glvs-alg\"></A><p id=id=id=x>");
+    EXPECT_TRUE(targets.Defines(u"#glvs-alg"));
+    EXPECT_TRUE(targets.Defines(u"#id=id=x"));
+    EXPECT_FALSE(targets.Defines(u"#x"));
 }
 
-TEST(AnchorTargets, FusedNormalisationEqualsTheReplacementChain)
+// #top, in any letter case, leads to the top of any page.
+TEST(AnchorTargets, TopIsTheTopOfThePage)
 {
-    for (std::size_t run = 0; run <= 200; ++run) {
-        const std::u16string body = u"a" + std::u16string(run, u' ') + u"=" + std::u16string(run % 7, u' ') + u"b";
-        ASSERT_EQ(NormaliseBodyForAnchors(body), LiteralNormalisation(body)) << run;
-    }
-    std::mt19937 random(5);
-    const std::u16string alphabet = u"  \r\n\t='\"a";
-    for (int round = 0; round < 5000; ++round) {
-        std::u16string body;
-        for (int k = random() % 40; k > 0; --k)
-            body += alphabet[random() % alphabet.size()];
-        ASSERT_EQ(NormaliseBodyForAnchors(body), LiteralNormalisation(body)) << round;
-    }
+    const AnchorTargets targets = AnchorTargets::FromBody(u"<p id=\"a\">");
+    for (const std::u16string_view anchor : {u"#top", u"#TOP", u"#%74op"})
+        EXPECT_TRUE(targets.Defines(anchor)) << ToUtf8(anchor);
+    EXPECT_FALSE(targets.Defines(u"#topic"));
 }
 
 TEST(AnchorTargets, EmptyBodyDefinesNothing)
 {
     EXPECT_FALSE(AnchorTargets::FromBody(u"").Defines(u"#a"));
     EXPECT_TRUE(AnchorTargets::FromBody(u"").Empty());
-}
-
-TEST(AnchorTargets, AgreesWithTheBodySearchOnRandomMarkup)
-{
-    std::mt19937 random(11);
-    const std::vector<std::u16string> pieces = {u"id", u"ID", u"Id",   u"name", u"Name",   u"NAME",  u"=", u" ",
-                                                u"\"", u"'",  u"a",    u"b",    u"\n",     u"\t",    u"<", u">",
-                                                u"x",  u"\r", u"\r\n", u"   ",  u"=\"a\"", u" = 'b'"};
-    for (int round = 0; round < 5000; ++round) {
-        std::u16string body;
-        for (int k = random() % 80; k > 0; --k)
-            body += pieces[random() % pieces.size()];
-        const AnchorTargets targets = AnchorTargets::FromBody(body);
-        const std::u16string normalised = NormaliseBodyForAnchors(body);
-        for (const std::u16string anchor : {u"#a", u"#b", u"#x", u"#ab", u"#a b", u"#xa", u"#=", u"#>", u"#id", u"#a=b",
-                                            u"#\ra", u"#a\r", u"#a b=", u"# a"})
-            ASSERT_EQ(targets.Defines(anchor), AnchorPresent(normalised, anchor)) << round;
-    }
 }
 
 std::u16string BodyWithNames(std::size_t distinct, std::size_t repeats)
@@ -110,7 +103,6 @@ TEST(AnchorTargets, NamesAreCappedAndABodyWithMoreCountsEveryAnchorPresent)
         EXPECT_TRUE(targets.Defines(u"#n0")) << c.distinct;
         EXPECT_TRUE(targets.Defines(u"#n999")) << c.distinct;
         EXPECT_EQ(targets.Defines(u"#missing"), c.unknownDefined) << c.distinct;
-        EXPECT_FALSE(targets.Defines(u"#a\"b")) << c.distinct;
         EXPECT_LE(targets.MemoryBytes(), std::min(c.distinct, kCap) * 8) << c.distinct;
     }
 }

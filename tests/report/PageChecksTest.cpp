@@ -239,7 +239,8 @@ TEST(MissingAnchors, EntriesAreSortedAndSplitAtTheFirstSeparator)
     EXPECT_EQ(listed[0].fragment.data(), a.anchors[1].data());
 }
 
-// From the crawl's anchor entries through the analysis to the listing.
+// From the crawl's anchor entries through the analysis to the listing: a page that answered 404
+// lacks nothing, a style sheet is searched like a page.
 TEST(MissingAnchors, AfterAnalysis)
 {
     PageTable table = MakeTable({{.uri = u"http://s/"},
@@ -249,25 +250,25 @@ TEST(MissingAnchors, AfterAnalysis)
                                  {.uri = u"http://s/style.css", .contentType = u"text/css"},
                                  {.uri = u"http://s/target"}});
     PageRecord& target = *table.Find(u"http://s/target");
-    target.body = AnchorTargets::FromBody(u"<p>\n<a name = 'top'>Top</a>");
-    target.anchors = {u"#top||LF||http://s/", u"#top||LF||http://s/a", u"#top||LF||http://s/b", u"#Top||LF||http://s/b",
-                      u"#gone||LF||http://elsewhere/"};
+    target.body = AnchorTargets::FromBody(u"<p>\n<a name = 'intro'>Intro</a>");
+    target.anchors = {u"#intro||LF||http://s/", u"#intro||LF||http://s/a", u"#intro||LF||http://s/b",
+                      u"#Intro||LF||http://s/b", u"#gone||LF||http://elsewhere/"};
     table.Find(u"http://s/gone")->anchors = {u"#x||LF||http://s/b"};
     PageRecord& style = *table.Find(u"http://s/style.css");
-    style.body = AnchorTargets::FromBody(u"#top { color: red }");
-    style.anchors = {u"#top||LF||http://s/"};
+    style.body = AnchorTargets::FromBody(u"#intro { color: red }");
+    style.anchors = {u"#intro||LF||http://s/"};
 
     AnalysePageTable(table, u"-");
     const std::vector<MissingAnchor> listed = ListMissingAnchors(table);
 
-    EXPECT_EQ(target.anchors, (TextList{u"", u"", u"", u"#Top||LF||2", u"#gone||LF||-1"}));
-    ASSERT_EQ(listed.size(), 4u);
-    EXPECT_EQ(listed[0].page->uri, u"http://s/gone");
-    EXPECT_EQ(listed[0].referrerId, 2);
-    EXPECT_EQ(listed[1].page, &style);
-    EXPECT_EQ(listed[1].referrerId, 0);
-    EXPECT_EQ(listed[2].fragment, u"#Top");
-    EXPECT_EQ(listed[3].referrerId, -1);
+    EXPECT_EQ(target.anchors, (TextList{u"", u"", u"", u"#Intro||LF||2", u"#gone||LF||-1"}));
+    EXPECT_TRUE(table.Find(u"http://s/gone")->anchors.empty());
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].page, &style);
+    EXPECT_EQ(listed[0].referrerId, 0);
+    EXPECT_EQ(listed[1].fragment, u"#Intro");
+    EXPECT_EQ(listed[1].referrerId, 2);
+    EXPECT_EQ(listed[2].referrerId, -1);
 }
 
 }  // namespace
