@@ -2,6 +2,7 @@
 
 #include "cli/ProgressPrinter.h"
 #include "cli/ReportCommand.h"
+#include "cli/SettingKeys.h"
 #include "cli/WorkspaceAccess.h"
 #include "model/LinkVerdict.h"
 #include "report/CrawlCompletion.h"
@@ -49,10 +50,7 @@ bool ReadNumber(Arguments& args, const std::string& flag, const SettingRange& ra
     const std::optional<std::int64_t> value = args.TakeNumber(flag);
     if (!value)
         return false;
-    field = range.Clamp(*value);
-    if (field != *value)
-        err << "corvane: " << flag << ' ' << *value << " is outside " << range.least << ".." << range.greatest
-            << "; using " << field << '\n';
+    field = NumberInRange(flag, *value, range, err);
     return true;
 }
 

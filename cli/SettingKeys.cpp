@@ -1,5 +1,6 @@
 #include "cli/SettingKeys.h"
 
+#include "cli/Arguments.h"
 #include "text/Utf16Text.h"
 
 #include <algorithm>
@@ -87,6 +88,19 @@ std::string SettingValueText(const WebsiteSettings& settings, const SettingKey& 
     for (const std::u16string& entry : settings.*key.list)
         joined += (joined.empty() ? "" : ", ") + ToUtf8(entry);
     return joined;
+}
+
+std::int32_t NumberInRange(std::string_view name, std::int64_t value, const SettingRange& range, std::ostream& err)
+{
+    // A typo such as "-100" must not turn a guard into its "no limit".
+    if (range.refusesBelow && value < range.least)
+        throw CommandError{std::string(name) + " " + std::to_string(value) + " is below " +
+                           std::to_string(range.least) + " (0 is no limit)"};
+    const std::int32_t clamped = range.Clamp(value);
+    if (clamped != value)
+        err << "corvane: " << name << ' ' << value << " is outside " << range.least << ".." << range.greatest
+            << "; using " << clamped << '\n';
+    return clamped;
 }
 
 }  // namespace corvane::cli

@@ -3,8 +3,11 @@
 
 #include "model/WebsiteSettings.h"
 
+#include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::cli {
@@ -25,6 +28,10 @@ struct SettingKey {
 const std::vector<SettingKey>& SettingKeys();
 // The key named `name` (any letter case), or nullptr.
 const SettingKey* FindSettingKey(const std::string& name);
+
+// `value` of the setting or flag `name` brought into `range`, saying so on `err` when it was outside.
+// Throws a CommandError for a value below a range that refuses it (a negative budget).
+std::int32_t NumberInRange(std::string_view name, std::int64_t value, const SettingRange& range, std::ostream& err);
 
 // The value as `show` prints it: lists as their entries separated by ", ".
 std::string SettingValueText(const WebsiteSettings& settings, const SettingKey& key);

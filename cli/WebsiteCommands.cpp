@@ -102,10 +102,7 @@ void SetValue(const SettingKey& key, WebsiteSettings& settings, Arguments& args,
     case SettingKind::Number: {
         const std::int64_t number = ParseWholeNumber(value, key.key);
         const SettingRange range = key.range.value_or(SettingRange{0, INT32_MAX, 0});
-        settings.*key.number = range.Clamp(number);
-        if (settings.*key.number != number)
-            err << "corvane: " << key.key << ' ' << number << " is outside " << range.least << ".." << range.greatest
-                << "; using " << settings.*key.number << '\n';
+        settings.*key.number = NumberInRange(key.key, number, range, err);
         break;
     }
     case SettingKind::Flag:

@@ -23,12 +23,26 @@ std::filesystem::path OpenWorkspace(const CommandContext& context)
     return folder;
 }
 
+namespace {
+
+[[noreturn]] void ThrowLockFailure(const std::filesystem::path& workspace, WorkspaceLock::Outcome outcome,
+                                   const char* lockFileName)
+{
+    if (outcome == WorkspaceLock::Outcome::NotAFile)
+        throw CommandError{"the lock file " + (workspace / lockFileName).string() +
+                           " is a symlink or not a regular file; it was left as it is: remove it and try again"};
+    throw CommandError{"cannot lock the workspace folder " + workspace.string() + ": " +
+                       std::error_code(errno, std::system_category()).message()};
+}
+
+}  // namespace
+
 WorkspaceLock LockForEdit(const std::filesystem::path& workspace)
 {
     WorkspaceLock lock;
-    if (WorkspaceLock::LockForEdit(workspace, lock) != WorkspaceLock::Outcome::Locked)
-        throw CommandError{"cannot lock the workspace folder " + workspace.string() + ": " +
-                           std::error_code(errno, std::system_category()).message()};
+    const WorkspaceLock::Outcome outcome = WorkspaceLock::LockForEdit(workspace, lock);
+    if (outcome != WorkspaceLock::Outcome::Locked)
+        ThrowLockFailure(workspace, outcome, kEditLockFileName);
     return lock;
 }
 
@@ -36,16 +50,14 @@ WorkspaceLock LockForCrawl(const std::filesystem::path& workspace)
 {
     WorkspaceLock lock;
     std::string holder;
-    switch (WorkspaceLock::LockForCrawl(workspace, lock, holder)) {
-    case WorkspaceLock::Outcome::Locked: return lock;
-    case WorkspaceLock::Outcome::Busy:
+    const WorkspaceLock::Outcome outcome = WorkspaceLock::LockForCrawl(workspace, lock, holder);
+    if (outcome == WorkspaceLock::Outcome::Locked)
+        return lock;
+    if (outcome == WorkspaceLock::Outcome::Busy)
         throw CommandError{"a crawl is already running in " + workspace.string() +
                            (holder.empty() ? std::string() : " (process " + holder + ")") +
                            "; start this one when it has finished"};
-    case WorkspaceLock::Outcome::Failed: break;
-    }
-    throw CommandError{"cannot lock the workspace folder " + workspace.string() + ": " +
-                       std::error_code(errno, std::system_category()).message()};
+    ThrowLockFailure(workspace, outcome, kCrawlLockFileName);
 }
 
 WebsiteList ListWebsites(const std::filesystem::path& workspace)

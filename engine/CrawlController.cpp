@@ -46,6 +46,7 @@ struct CrawlController::Worker {
     bool quit = false;
     Job job = Job::Page;
     std::optional<RobotsRules> robots;  // the result of a robots.txt job
+    std::optional<FetchFailure> robotsUnanswered;
     std::thread thread;
 };
 
@@ -150,6 +151,7 @@ void CrawlController::Initialise()
         settings_.ROBOTS);
     pagesFetched_ = 0;
     neverFetched_ = 0;
+    timeUp_ = false;
     crawledBefore_ = {};
     buttons_ = CrawlButtons{.start = true};
     state_.store(CrawlState::Ready, std::memory_order_release);
@@ -185,7 +187,12 @@ void CrawlController::Start()
                 }
                 switch (w->job) {
                 case Job::Page: RunFetch(*slot, w->client, settings_); break;
-                case Job::Robots: w->robots = FetchRobotsRules(w->client, slot->uri, settings_, slot->abort); break;
+                case Job::Robots: {
+                    FetchFailure failure = FetchFailure::None;
+                    w->robots = FetchRobotsRules(w->client, slot->uri, settings_, slot->abort, &failure);
+                    w->robotsUnanswered = failure == FetchFailure::None ? std::nullopt : std::optional(failure);
+                    break;
+                }
                 case Job::Recheck: RunRecheck(*slot, w->client, settings_); break;
                 }
                 slot->finished.store(true, std::memory_order_release);
@@ -292,6 +299,8 @@ void CrawlController::RunCrawlThread()
         if (stop_ || cancel_)
             break;
         const std::uint64_t seen = EventCount();
+        if (!timeUp_ && TimeBudgetEnd() && Clock::now() >= *TimeBudgetEnd())
+            StopAtTimeBudget();
         const bool dispatched = DispatchOne();
         const bool collected = CollectFinished();
         complete = statistics_.checked == statistics_.records;
@@ -318,6 +327,9 @@ void CrawlController::RunCrawlThread()
         const std::optional<Clock::time_point> wake = scheduler_->NextWake();
         if (wake && running_ < slotsInUse_)
             deadline = std::min(deadline, *wake);
+        // Nothing holds the crawl past its time: not a host's Crawl-delay or Retry-After, not a fetch.
+        if (const auto budgetEnd = TimeBudgetEnd(); budgetEnd && !timeUp_)
+            deadline = std::min(deadline, *budgetEnd);
         WaitForEvent(seen, deadline);
     }
     FinishCrawlThread(complete);
@@ -330,6 +342,28 @@ bool CrawlController::DispatchAllowed() const
     return !finishEarly_.load() && !limited(settings_.MAXRECORDS, statistics_.records) &&
         !limited(settings_.MAXPAGES, pagesFetched_ + running_) &&
         !limited(settings_.MAXTIME, std::chrono::duration_cast<std::chrono::seconds>(crawled).count());
+}
+
+std::optional<Clock::time_point> CrawlController::TimeBudgetEnd() const
+{
+    if (settings_.MAXTIME <= 0)
+        return std::nullopt;
+    return startedAt_ + std::chrono::seconds(settings_.MAXTIME) -
+        std::chrono::duration_cast<Clock::duration>(crawledBefore_);
+}
+
+void CrawlController::StopAtTimeBudget()
+{
+    // A fetch may run for hours against a server that trickles just fast enough; at the time budget
+    // it is stopped, and its record completes as never fetched.
+    timeUp_ = true;
+    for (int i = 0; i < slotsInUse_; ++i) {
+        if (!slots_[i].busy.load(std::memory_order_relaxed))
+            continue;
+        jobs_[static_cast<std::size_t>(i)].stoppedAtBudget = true;
+        slots_[i].abort.store(true);
+        workers_[static_cast<std::size_t>(i)]->client.Wake();
+    }
 }
 
 void CrawlController::MarkNeverFetched()
@@ -371,7 +405,7 @@ bool CrawlController::DispatchOne()
         PageRecord& record = scheduler_->PopFront(*host, now);
         if (host->robotsState == HostScheduler::Host::Robots::Known && !rechecking_ &&
             !host->robots.Allowed(RobotsPathOf(record.uri))) {
-            Exclude(record);
+            Exclude(record, *host);
             excluded = true;
             continue;
         }
@@ -410,14 +444,22 @@ void CrawlController::StartJob(int slotIndex, Job job, HostScheduler::Host& host
     worker.signal.notify_one();
 }
 
-void CrawlController::Exclude(PageRecord& record)
+void CrawlController::Exclude(PageRecord& record, const HostScheduler::Host& host)
 {
     statistics_.Count(record, -1);
     record.statusCode = 0;
-    record.statusText = kRobotsExcludedText;
-    record.errorCount = 0;
-    record.notes |= kNoteRobotsExcluded;
     record.checked = true;
+    if (host.robotsUnanswered) {
+        // RFC 9309 2.3.1.4: an unreachable robots.txt disallows everything. That is the server failing,
+        // not the site's wish, so the page counts as one that never answered rather than passing as excluded.
+        record.statusText = kRobotsUnansweredPrefix;
+        record.statusText += failureTexts_[std::size_t(*host.robotsUnanswered)];
+        record.errorCount = settings_.MAXRETRIES + 1;
+    } else {
+        record.statusText = kRobotsExcludedText;
+        record.errorCount = 0;
+        record.notes |= kNoteRobotsExcluded;
+    }
     statistics_.Count(record, 1);
 }
 
@@ -465,8 +507,9 @@ void CrawlController::Collect(WorkerSlot& slot, const SlotJob& job)
         return;
     record->inProgress = false;
     const bool fetched = !slot.abort.load(std::memory_order_relaxed);
+    const bool interrupted = stop_ || cancel_ || job.stoppedAtBudget;
     if (job.job == Job::Recheck) {
-        if (!stop_ && !cancel_)
+        if (!interrupted)
             CollectRecheck(*record, slot, fetched);
         return;
     }
@@ -480,7 +523,7 @@ void CrawlController::Collect(WorkerSlot& slot, const SlotJob& job)
         TakeResults(*record, slot);
         ++pagesFetched_;
     } else {
-        TakeFailedAttempt(*record, slot);
+        TakeFailedAttempt(*record, slot, interrupted);
     }
     statistics_.Count(*record, 1);
     if (!fetched) {
@@ -541,6 +584,7 @@ void CrawlController::CollectRobots(int slotIndex, const SlotJob& job)
         host.robotsState = HostScheduler::Host::Robots::Needed;  // stopped: read it at the next Start
     } else {
         host.robots = std::move(*worker.robots);
+        host.robotsUnanswered = worker.robotsUnanswered;
         host.robotsState = HostScheduler::Host::Robots::Known;
         if (const std::optional<double> delay = host.robots.CrawlDelaySeconds())
             scheduler_->SetMinimumSpacing(host,
@@ -552,12 +596,12 @@ void CrawlController::CollectRobots(int slotIndex, const SlotJob& job)
     scheduler_->Release(host, now);
 }
 
-void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot)
+void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot, bool interrupted)
 {
     record.size = 0;
     record.statusCode = 0;
-    // A stopped fetch is tried again later and has nothing to tell.
-    record.statusText = (stop_ || cancel_) ? std::u16string() : failureTexts_[std::size_t(slot.failure)];
+    // A stopped fetch is tried again later (or, at the time budget, never) and has nothing to tell.
+    record.statusText = interrupted ? std::u16string() : failureTexts_[std::size_t(slot.failure)];
     record.md5.clear();
     record.contentType.clear();
     record.charset.clear();
@@ -566,7 +610,7 @@ void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& sl
     record.metaRefresh.clear();
     record.robots.clear();
     record.canonical.clear();
-    record.errorCount = (stop_ || cancel_) ? 0 : slot.errorCount;
+    record.errorCount = interrupted ? 0 : slot.errorCount;
     record.checked = record.errorCount > settings_.MAXRETRIES;  // given up
 }
 

@@ -96,6 +96,9 @@ struct CrawlSnapshot {
 
 // Status text of a record that robots.txt kept from being requested.
 inline constexpr std::u16string_view kRobotsExcludedText = u"Excluded by robots.txt";
+// Begins the status text of a record not requested because its host's robots.txt gave no answer; the
+// reason of that failure follows.
+inline constexpr std::u16string_view kRobotsUnansweredPrefix = u"Not requested, robots.txt did not answer: ";
 
 class CrawlObserver {
 public:
@@ -119,8 +122,10 @@ public:
     void Stop();    // returns at once; the crawl thread ends on its own
     void Reset();   // waits for the crawl thread, then initialises the crawl again
     void Cancel();  // as Reset; the caller then closes its window
-    // Ends the crawl as a reached budget does: nothing more is dispatched, the running fetches finish,
-    // and the crawl completes with the records not yet fetched marked as never fetched.
+    // Ends the crawl as a reached page or record budget does: nothing more is dispatched, the running
+    // fetches finish, and the crawl completes with the records not yet fetched marked as never fetched.
+    // The time budget (MAXTIME) ends it the same way but does not wait: waits for a host are cut and the
+    // running fetches (robots.txt and re-checks too) are stopped and marked as never fetched.
     void FinishEarly();
     // Blocks until the crawl thread has ended (completed, stopped or cancelled).
     void Wait();
@@ -150,7 +155,8 @@ private:
     struct SlotJob {
         Job job = Job::Page;
         HostScheduler::Host* host = nullptr;
-        int turns = 1;  // turns of the host's rate taken at the start
+        int turns = 1;                 // turns of the host's rate taken at the start
+        bool stoppedAtBudget = false;  // aborted because the time budget ran out
     };
 
     void Initialise();
@@ -160,7 +166,7 @@ private:
     bool DispatchOne();
     void StartJob(int slotIndex, Job job, HostScheduler::Host& host, const std::u16string& uri,
                   const PageRecord* record);
-    void Exclude(PageRecord& record);
+    void Exclude(PageRecord& record, const HostScheduler::Host& host);
     bool CollectFinished();
     void Collect(WorkerSlot& slot, const SlotJob& job);
     void CollectRobots(int slotIndex, const SlotJob& job);
@@ -168,7 +174,9 @@ private:
     void CollectRecheck(PageRecord& record, WorkerSlot& slot, bool answered);
     void StartRecheck();
     void TakeResults(PageRecord& record, WorkerSlot& slot);
-    void TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot);
+    void TakeFailedAttempt(PageRecord& record, const WorkerSlot& slot, bool interrupted);
+    std::optional<std::chrono::steady_clock::time_point> TimeBudgetEnd() const;
+    void StopAtTimeBudget();
     void FinishCrawlThread(bool complete);
     void MarkPending(PageRecord& record);
     bool DispatchAllowed() const;
@@ -202,6 +210,7 @@ private:
     std::int64_t fetchesDone_ = 0;
     std::int64_t pagesFetched_ = 0;  // fetches that got an answer, for the page budget
     std::int64_t neverFetched_ = 0;
+    bool timeUp_ = false;  // the time budget ran out and the running fetches were stopped
     std::chrono::steady_clock::duration crawledBefore_{};  // crawl time of earlier Starts
     std::chrono::steady_clock::time_point startedAt_{};
     std::vector<WorkerRow> rows_;

@@ -2,6 +2,7 @@
 
 #include "engine/Extractors.h"
 #include "engine/FetchSupport.h"
+#include "engine/IdnaHost.h"
 #include "engine/UriCanonical.h"
 #include "engine/UrlRules.h"
 #include "text/Utf16Text.h"
@@ -86,9 +87,13 @@ void TakeStatus(WorkerSlot& slot, const HttpResponse& response)
 // every report) as long as the server's header line. The redirect keeps its status and reason phrase.
 void TakeRedirectTarget(WorkerSlot& slot, const HttpResponse& response)
 {
-    if (slot.statusCode >= 300 && slot.statusCode <= 399 && !Aborted(slot) && response.location &&
-        !response.location->empty() && response.location->size() <= kMaxUriLength)
-        slot.links.Add(*response.location);
+    if (slot.statusCode < 300 || slot.statusCode > 399 || Aborted(slot) || !response.location ||
+        response.location->empty() || response.location->size() > kMaxUriLength)
+        return;
+    // Its host is recorded as a link's would be: one record per host, and none that can spoof one.
+    std::u16string target = UriWithSafeHost(*response.location);
+    if (target.size() <= kMaxUriLength)
+        slot.links.Add(std::move(target));
 }
 
 void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& settings)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/RobotsTxt.h"
+#include "model/FetchFailure.h"
 #include "model/PageRecord.h"
 
 #include <algorithm>
@@ -102,6 +103,8 @@ struct HostScheduler::Host {
     // Kept here for the crawl: whether this host's robots.txt is still to be read, and its rules.
     enum class Robots { Unused, Needed, Reading, Known } robotsState = Robots::Unused;
     RobotsRules robots;
+    // Set when robots.txt gave no whole answer: its pages are then recorded as unanswered, not as excluded.
+    std::optional<FetchFailure> robotsUnanswered;
 };
 
 }  // namespace corvane

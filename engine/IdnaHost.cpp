@@ -5,6 +5,7 @@
 #include <idn2.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -76,20 +77,71 @@ std::optional<std::u16string> AuthorityWithAsciiHost(std::u16string_view authori
     return result;
 }
 
-std::u16string UriWithAsciiHost(std::u16string_view uri)
+namespace {
+
+// The authority of `uri` (start and end), when it has "://".
+std::optional<std::pair<std::size_t, std::size_t>> AuthorityOf(std::u16string_view uri)
 {
     const std::size_t separator = uri.find(u"://");
     if (separator == std::u16string_view::npos)
-        return std::u16string(uri);
+        return std::nullopt;
     const std::size_t start = separator + 3;
-    const std::size_t end = std::min(uri.find_first_of(u"/?#", start), uri.size());
-    const std::optional<std::u16string> authority = AuthorityWithAsciiHost(uri.substr(start, end - start));
-    if (!authority)
-        return std::u16string(uri);
-    std::u16string result(uri.substr(0, start));
-    result += *authority;
-    result.append(uri.substr(end));
+    return std::pair{start, std::min(uri.find_first_of(u"/?#", start), uri.size())};
+}
+
+std::u16string Replaced(std::u16string_view uri, std::pair<std::size_t, std::size_t> span,
+                        std::u16string_view authority)
+{
+    std::u16string result(uri.substr(0, span.first));
+    result += authority;
+    result.append(uri.substr(span.second));
     return result;
+}
+
+// Characters beyond printable ASCII as the percent-escapes of their UTF-8 bytes.
+std::u16string EscapedBeyondAscii(std::u16string_view text)
+{
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = i;
+        while (end < text.size() && (text[end] <= 0x20 || text[end] >= 0x7F))
+            ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        for (const char byte : ToUtf8(text.substr(i, end - i))) {
+            out += u'%';
+            out += kHex[static_cast<unsigned char>(byte) >> 4];
+            out += kHex[static_cast<unsigned char>(byte) & 0x0F];
+        }
+        i = end;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u16string UriWithAsciiHost(std::u16string_view uri)
+{
+    const auto span = AuthorityOf(uri);
+    if (!span)
+        return std::u16string(uri);
+    const std::optional<std::u16string> authority =
+        AuthorityWithAsciiHost(uri.substr(span->first, span->second - span->first));
+    return authority ? Replaced(uri, *span, *authority) : std::u16string(uri);
+}
+
+std::u16string UriWithSafeHost(std::u16string_view uri)
+{
+    const auto span = AuthorityOf(uri);
+    if (!span)
+        return std::u16string(uri);
+    const std::u16string_view authority = uri.substr(span->first, span->second - span->first);
+    if (const std::optional<std::u16string> ascii = AuthorityWithAsciiHost(authority))
+        return Replaced(uri, *span, *ascii);
+    return Replaced(uri, *span, EscapedBeyondAscii(authority));
 }
 
 }  // namespace corvane

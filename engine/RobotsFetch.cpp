@@ -14,7 +14,8 @@ constexpr int kMaxRedirects = 5;
 }  // namespace
 
 std::optional<RobotsRules> FetchRobotsRules(HttpClient& client, std::u16string_view robotsUri,
-                                            const WebsiteSettings& settings, const std::atomic<bool>& abort)
+                                            const WebsiteSettings& settings, const std::atomic<bool>& abort,
+                                            FetchFailure* unanswered)
 {
     client.Configure(EffectiveTimeoutSeconds(settings.TIMEOUT), UserAgentText(settings.USERAGENT));
     std::u16string uri(robotsUri);
@@ -22,8 +23,11 @@ std::optional<RobotsRules> FetchRobotsRules(HttpClient& client, std::u16string_v
         const std::optional<HttpResponse> answer = client.Get(uri, abort);
         if (abort.load(std::memory_order_relaxed))
             return std::nullopt;
-        if (!answer)
+        if (!answer) {
+            if (unanswered)
+                *unanswered = client.LastFailure();
             return RobotsRules::DisallowAll();
+        }
         const std::int32_t code = answer->statusCode;
         if (code >= 200 && code <= 299)
             return RobotsRules::Parse(ToUtf8(answer->body), RobotsProductToken(settings.USERAGENT));

@@ -14,7 +14,10 @@
 namespace corvane {
 
 // `robotsUri`: the host's "/robots.txt". nullopt when `abort` ended the reading: the file is then still unread.
+// When no whole answer came (no connection, a time-out, a body cut off as too slow), the rules disallow
+// everything and `unanswered` (if given) receives why.
 std::optional<RobotsRules> FetchRobotsRules(HttpClient& client, std::u16string_view robotsUri,
-                                            const WebsiteSettings& settings, const std::atomic<bool>& abort);
+                                            const WebsiteSettings& settings, const std::atomic<bool>& abort,
+                                            FetchFailure* unanswered = nullptr);
 
 }  // namespace corvane

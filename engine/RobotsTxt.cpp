@@ -62,33 +62,59 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
+// Where `needle` first occurs in `text` at or after `from`, by Knuth-Morris-Pratt: the work is linear in
+// the needle and in the part of the text passed over, whatever the octets. `failure` is scratch space.
+std::size_t FindFrom(std::string_view text, std::size_t from, std::string_view needle,
+                     std::vector<std::size_t>& failure)
+{
+    if (needle.empty())
+        return from;
+    failure.assign(needle.size(), 0);
+    for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+        while (k > 0 && needle[i] != needle[k])
+            k = failure[k - 1];
+        if (needle[i] == needle[k])
+            ++k;
+        failure[i] = k;
+    }
+    for (std::size_t i = from, k = 0; i < text.size(); ++i) {
+        while (k > 0 && text[i] != needle[k])
+            k = failure[k - 1];
+        if (text[i] == needle[k] && ++k == needle.size())
+            return i + 1 - needle.size();
+    }
+    return std::string_view::npos;
+}
+
 // "*" matches any run of octets; a final "$" anchors the end; otherwise the pattern matches a prefix.
-bool PatternMatches(std::string_view pattern, std::string_view path)
+// The pieces between stars are placed from the left, each at its first occurrence after the one before:
+// a later place never lets more of the pattern match, so no choice is ever revisited, and the whole
+// match costs time linear in path and pattern (a star-heavy rule cannot cost path times pattern).
+bool PatternMatches(std::string_view pattern, std::string_view path, std::vector<std::size_t>& failure)
 {
     const bool anchored = !pattern.empty() && pattern.back() == '$';
     if (anchored)
         pattern.remove_suffix(1);
-    std::size_t p = 0, s = 0;
-    std::size_t starP = std::string_view::npos, starS = 0;
-    for (;;) {
-        if (p == pattern.size()) {
-            if (!anchored || s == path.size())
-                return true;
-        } else if (pattern[p] == '*') {
-            starP = p++;
-            starS = s;
-            continue;
-        } else if (s < path.size() && pattern[p] == path[s]) {
-            ++p;
-            ++s;
-            continue;
-        }
-        // Let the last star take one more octet; earlier stars need never be revisited.
-        if (starP == std::string_view::npos || starS >= path.size())
+    const std::size_t firstStar = pattern.find('*');
+    if (firstStar == std::string_view::npos)
+        return anchored ? path == pattern : path.starts_with(pattern);
+    const std::string_view head = pattern.substr(0, firstStar);
+    if (!path.starts_with(head))
+        return false;
+    std::size_t at = head.size();
+    std::string_view rest = pattern.substr(firstStar + 1);
+    // The pieces between two stars.
+    for (std::size_t star = rest.find('*'); star != std::string_view::npos; star = rest.find('*')) {
+        const std::size_t found = FindFrom(path, at, rest.substr(0, star), failure);
+        if (found == std::string_view::npos)
             return false;
-        p = starP + 1;
-        s = ++starS;
+        at = found + star;
+        rest.remove_prefix(star + 1);
     }
+    // The piece after the last star: anywhere after the others, or, anchored, at the very end.
+    if (anchored)
+        return path.size() - at >= rest.size() && path.ends_with(rest);
+    return FindFrom(path, at, rest, failure) != std::string_view::npos;
 }
 
 std::optional<double> ParseCrawlDelay(std::string_view value)
@@ -211,8 +237,9 @@ bool RobotsRules::Allowed(std::string_view pathAndQuery) const
     if (pathAndQuery == "/robots.txt")
         return true;
     const Rule* best = nullptr;
+    std::vector<std::size_t> failure;
     for (const Rule& rule : rules_) {
-        if (!PatternMatches(rule.pattern, pathAndQuery))
+        if (!PatternMatches(rule.pattern, pathAndQuery, failure))
             continue;
         // The longest pattern decides; on equal length Allow wins.
         if (!best || rule.pattern.size() > best->pattern.size() ||

@@ -64,6 +64,8 @@ struct SettingRange {
     std::int32_t least;
     std::int32_t greatest;
     std::int32_t dialogDefault;
+    // A value below `least` is refused rather than brought up to it: for budgets, whose 0 means no limit.
+    bool refusesBelow = false;
     std::int32_t Clamp(std::int64_t value) const
     {
         return static_cast<std::int32_t>(value < least ? least : (value > greatest ? greatest : value));
@@ -78,6 +80,6 @@ inline constexpr SettingRange kMaxDescRange{1, 255, 160};
 inline constexpr SettingRange kMaxKeywordsRange{0, 5000, 255};
 inline constexpr SettingRange kRateRange{0, 1000, 0};
 inline constexpr SettingRange kHostConnectionsRange{0, 50, 0};
-inline constexpr SettingRange kBudgetRange{0, 2147483647, 0};
+inline constexpr SettingRange kBudgetRange{0, 2147483647, 0, true};
 
 }  // namespace corvane

@@ -12,11 +12,37 @@ namespace {
 
 // Rows per table: a comment or job summary stays short; the JSON and the report files hold everything.
 constexpr std::size_t kTopRows = 20;
+// The longest value of a cell, in UTF-16 code units; the rest is cut off with an ellipsis. A title of a
+// megabyte would otherwise make a summary of megabytes.
+constexpr std::size_t kMaxCellLength = 300;
+// Whatever the crawl, the file stays below what a CI job summary takes (1 MiB); rows that would pass
+// this are left out, and the file says how many.
+constexpr std::size_t kMaxBytes = 1000 * 1000;
+
+// At most kMaxCellLength code units of `text`, never ending inside a surrogate pair, with "…" when cut.
+std::u16string Shortened(std::u16string_view text)
+{
+    if (text.size() <= kMaxCellLength)
+        return std::u16string(text);
+    std::size_t length = kMaxCellLength;
+    if (text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
+        --length;
+    return std::u16string(text.substr(0, length)) + u"\u2026";
+}
 
 void Cell(std::string& out, std::u16string_view text)
 {
     out += ' ';
-    AppendMarkdownText(out, text);
+    AppendMarkdownText(out, Shortened(text));
+    out += " |";
+}
+
+// A URI as a code span, readable and never markup; a long one is cut like any value.
+void UriCell(std::string& out, std::u16string_view uri, std::string_view after = {})
+{
+    out += ' ';
+    AppendMarkdownUri(out, uri.size() > kMaxCellLength ? Shortened(uri) : std::u16string(uri));
+    out += after;
     out += " |";
 }
 
@@ -33,14 +59,14 @@ std::string Count(std::size_t count)
     return std::to_string(count);
 }
 
-std::u16string LinkedFrom(const Finding& finding)
+void LinkedFromCell(std::string& out, const Finding& finding)
 {
-    if (finding.referrers.empty())
-        return {};
-    std::u16string text = finding.referrers.front();
-    if (finding.referrers.size() > 1)
-        text += u" (+" + ToText(static_cast<std::int64_t>(finding.referrers.size() - 1)) + u")";
-    return text;
+    if (finding.referrers.empty()) {
+        Cell(out, std::u16string_view());
+        return;
+    }
+    const std::size_t more = finding.referrers.size() - 1;
+    UriCell(out, finding.referrers.front(), more > 0 ? " \\(\\+" + Count(more) + "\\)" : std::string());
 }
 
 // Link problems first, each group in report order.
@@ -55,8 +81,24 @@ std::vector<const Finding*> Selected(const FindingsReport& report, const std::fu
     return selected;
 }
 
-void MoreLine(std::string& out, std::size_t total)
+// Adds the rows that `row` writes, up to kTopRows and while the file stays below kMaxBytes, then says
+// what was left out.
+void Rows(std::string& out, std::size_t total, const std::function<void(std::string&, std::size_t)>& row)
 {
+    // Room kept for the lines that may follow: the other tables' headings and their own notes.
+    constexpr std::size_t kReserve = 4096;
+    std::size_t written = 0;
+    std::string line;
+    for (; written < total && written < kTopRows; ++written) {
+        line.clear();
+        row(line, written);
+        if (out.size() + line.size() + kReserve > kMaxBytes)
+            break;
+        out += line;
+    }
+    if (written < std::min(total, kTopRows))
+        out += "\n" + Count(std::min(total, kTopRows) - written) +
+            " more rows were left out to keep this file under 1 MiB; the JSON output and the reports hold them.\n";
     if (total > kTopRows)
         out += "\nand " + Count(total - kTopRows) + " more.\n";
 }
@@ -69,17 +111,20 @@ void FindingsTable(std::string& out, std::string_view heading, const std::vector
         return;
     }
     out += "| Finding | Status | URI | Detail | Linked from |\n|---|---|---|---|---|\n";
-    for (std::size_t i = 0; i < findings.size() && i < kTopRows; ++i) {
+    Rows(out, findings.size(), [&](std::string& line, std::size_t i) {
         const Finding& finding = *findings[i];
-        out += '|';
-        Cell(out, FindingKindName(finding.kind));
-        Cell(out, StatusLine(finding.statusCode, finding.statusText) + (finding.unverified ? u" (unverified)" : u""));
-        Cell(out, finding.uri);
-        Cell(out, finding.detail);
-        Cell(out, LinkedFrom(finding));
-        out += '\n';
-    }
-    MoreLine(out, findings.size());
+        line += '|';
+        Cell(line, FindingKindName(finding.kind));
+        Cell(line, StatusLine(finding.statusCode, finding.statusText) + (finding.unverified ? u" (unverified)" : u""));
+        UriCell(line, finding.uri);
+        // A redirect's detail is its target.
+        if (finding.kind == FindingKind::Redirect && !finding.detail.empty())
+            UriCell(line, finding.detail);
+        else
+            Cell(line, finding.detail);
+        LinkedFromCell(line, finding);
+        line += '\n';
+    });
 }
 
 void ChangesTable(std::string& out, const std::vector<PageChange>& changes)
@@ -90,15 +135,14 @@ void ChangesTable(std::string& out, const std::vector<PageChange>& changes)
         return;
     }
     out += "| Change | URI | Before | After |\n|---|---|---|---|\n";
-    for (std::size_t i = 0; i < changes.size() && i < kTopRows; ++i) {
-        out += '|';
-        Cell(out, PageChangeName(changes[i].kind));
-        Cell(out, changes[i].uri);
-        Cell(out, changes[i].before);
-        Cell(out, changes[i].after);
-        out += '\n';
-    }
-    MoreLine(out, changes.size());
+    Rows(out, changes.size(), [&](std::string& line, std::size_t i) {
+        line += '|';
+        Cell(line, PageChangeName(changes[i].kind));
+        UriCell(line, changes[i].uri);
+        Cell(line, changes[i].before);
+        Cell(line, changes[i].after);
+        line += '\n';
+    });
 }
 
 std::size_t CountKind(const FindingsReport& report, FindingKind kind)
@@ -122,9 +166,9 @@ std::string FindingsAsMarkdown(const FindingsReport& report)
 {
     const WebsiteSettings& website = report.website;
     std::string out = report.diff ? "## Vardel Corvane: changes on " : "## Vardel Corvane: ";
-    AppendMarkdownText(out, website.NAME.empty() ? website.URI : website.NAME);
+    AppendMarkdownText(out, Shortened(website.NAME.empty() ? website.URI : website.NAME));
     out += "\n\n";
-    AppendMarkdownText(out, website.URI);
+    AppendMarkdownUri(out, Shortened(website.URI));
     const std::string crawled = IsoDateFromLast(website.LAST);
     if (!crawled.empty())
         out += ", crawled " + crawled;

@@ -1,5 +1,6 @@
 #include "report/MachineText.h"
 
+#include "text/RequestUri.h"
 #include "text/Utf16Text.h"
 
 namespace corvane {
@@ -77,11 +78,9 @@ void AppendMarkdownText(std::string& out, std::u16string_view text)
 {
     std::u16string safe;
     safe.reserve(text.size());
-    for (char16_t c : text) {
+    for (char16_t c : ShowInvisibleControls(text)) {
         if (c == u'\n' || c == u'\r' || c == u'\t') {
             safe += u' ';
-        } else if (c < 0x20) {
-            safe += kReplacement;
         } else {
             if (IsAsciiPunctuation(c))
                 safe += u'\\';
@@ -89,6 +88,30 @@ void AppendMarkdownText(std::string& out, std::u16string_view text)
         }
     }
     out += ToUtf8(safe);
+}
+
+void AppendMarkdownUri(std::string& out, std::u16string_view uri)
+{
+    out += '`';
+    for (const char c : RequestUriBytes(uri)) {
+        switch (c) {
+        case '`': out += "%60"; break;
+        case '<': out += "%3C"; break;
+        case '>': out += "%3E"; break;
+        case '|': out += "%7C"; break;
+        default:
+            // The host keeps its characters beyond ASCII in the request form; here they are escaped too.
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                out += '%';
+                out += kHex[static_cast<unsigned char>(c) >> 4];
+                out += kHex[static_cast<unsigned char>(c) & 0x0F];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '`';
 }
 
 }  // namespace corvane

@@ -17,7 +17,10 @@ void AppendJsonString(std::string& out, std::string_view ascii);
 void AppendXmlText(std::string& out, std::u16string_view text);
 
 // Text in a Markdown table cell: every ASCII punctuation mark escaped with a backslash (so nothing is
-// markup, link or HTML), line breaks as spaces.
+// markup, link or HTML), line breaks as spaces, invisible controls as "<U+XXXX>" (Utf16Text.h).
 void AppendMarkdownText(std::string& out, std::u16string_view text);
+// A URI as a Markdown code span, readable as it was requested (RequestUri.h): "`", "<", ">" and "|"
+// percent-encoded, so that no URI can end the span, open markup or split a table cell.
+void AppendMarkdownUri(std::string& out, std::u16string_view uri);
 
 }  // namespace corvane

@@ -205,7 +205,9 @@ std::u16string Widen(std::string_view ascii)
 void KeepAsPrevious(const std::filesystem::path& result, const std::filesystem::path& previous)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(result, error))
+    // A symlink in the result file's place is not kept: its copy would bring whatever file it points to
+    // into the workspace, for `diff` to print.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(result, error)))
         return;
     std::filesystem::path kept = previous;
     kept += ".keep";

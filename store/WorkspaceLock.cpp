@@ -3,15 +3,28 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
 
 namespace {
 
-int OpenLockFile(const std::filesystem::path& path)
+// A symlink planted under the lock file's name (a workspace kept inside a checkout can hold one) must
+// not make the process-id write truncate the file it points to: nothing is followed, and only a
+// regular file is taken. O_NONBLOCK keeps a FIFO from blocking the open.
+WorkspaceLock::Outcome OpenLockFile(const std::filesystem::path& path, int& fd)
 {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return errno == ELOOP || errno == EISDIR ? WorkspaceLock::Outcome::NotAFile : WorkspaceLock::Outcome::Failed;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return WorkspaceLock::Outcome::NotAFile;
+    }
+    return WorkspaceLock::Outcome::Locked;
 }
 
 std::string ReadHolder(int fd)
@@ -36,9 +49,9 @@ void WriteHolder(int fd)
 WorkspaceLock::Outcome WorkspaceLock::LockForEdit(const std::filesystem::path& workspaceFolder, WorkspaceLock& lock)
 {
     lock.Release();
-    const int fd = OpenLockFile(workspaceFolder / kEditLockFileName);
-    if (fd < 0)
-        return Outcome::Failed;
+    int fd = -1;
+    if (const Outcome opened = OpenLockFile(workspaceFolder / kEditLockFileName, fd); opened != Outcome::Locked)
+        return opened;
     int result;
     do {
         result = ::flock(fd, LOCK_EX);
@@ -55,9 +68,9 @@ WorkspaceLock::Outcome WorkspaceLock::LockForCrawl(const std::filesystem::path& 
                                                    std::string& holder)
 {
     lock.Release();
-    const int fd = OpenLockFile(workspaceFolder / kCrawlLockFileName);
-    if (fd < 0)
-        return Outcome::Failed;
+    int fd = -1;
+    if (const Outcome opened = OpenLockFile(workspaceFolder / kCrawlLockFileName, fd); opened != Outcome::Locked)
+        return opened;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         holder = busy ? ReadHolder(fd) : std::string();

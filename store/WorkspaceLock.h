@@ -18,7 +18,9 @@ inline constexpr const char* kCrawlLockFileName = ".corvane-crawl.lock";
 
 class WorkspaceLock {
 public:
-    enum class Outcome { Locked, Busy, Failed };
+    // NotAFile: the lock file's name holds a symlink or anything else that is not a regular file; it is
+    // neither followed nor changed.
+    enum class Outcome { Locked, Busy, Failed, NotAFile };
 
     // Waits until the edit lock of `workspaceFolder` is free and takes it.
     static Outcome LockForEdit(const std::filesystem::path& workspaceFolder, WorkspaceLock& lock);

@@ -1,7 +1,6 @@
 #include "text/Utf16Text.h"
 
 #include <algorithm>
-
 #include <limits>
 
 namespace corvane {
@@ -240,6 +239,34 @@ std::u16string FromUtf8(std::string_view utf8)
             out.push_back(static_cast<char16_t>(cp));
         }
         i += length;
+    }
+    return out;
+}
+
+bool IsInvisibleControl(char16_t c)
+{
+    if (c < 0x20)
+        return c != u'\t' && c != u'\n' && c != u'\r';
+    return (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+        (c >= 0x2066 && c <= 0x2069);
+}
+
+std::u16string ShowInvisibleControls(std::u16string_view text)
+{
+    if (std::none_of(text.begin(), text.end(), IsInvisibleControl))
+        return std::u16string(text);
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    out.reserve(text.size() + 16);
+    for (const char16_t c : text) {
+        if (!IsInvisibleControl(c)) {
+            out += c;
+            continue;
+        }
+        out += u"<U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(c >> shift) & 0xF];
+        out += u'>';
     }
     return out;
 }

@@ -60,6 +60,13 @@ std::int64_t ParseInt64(std::u16string_view text);
 
 std::u16string ToText(std::int64_t value);
 
+// Characters that change how a text reads without showing themselves: control characters other than
+// tab, line feed and carriage return, DEL, the C1 controls (U+0085 ...), the line and paragraph
+// separators, and the bidirectional marks, embeddings, overrides and isolates (U+202E ...).
+bool IsInvisibleControl(char16_t c);
+// `text` with each of those written as "<U+XXXX>", so that a cell shows it instead of obeying it.
+std::u16string ShowInvisibleControls(std::u16string_view text);
+
 // UTF-8 <-> UTF-16. Invalid UTF-8 sequences become U+FFFD; unpaired surrogates become U+FFFD in UTF-8.
 std::u16string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::u16string_view text);

@@ -7,6 +7,8 @@
 #include "text/RequestUri.h"
 #include "text/Utf16Text.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -117,6 +119,12 @@ void AppendCsvField(std::u16string& out, std::u16string_view field, char16_t del
 
 void AppendPageText(std::u16string& out, std::u16string_view field, char16_t delimiter)
 {
+    // A right-to-left override or a C1 control from a hostile page would rearrange or hide what a
+    // spreadsheet shows; the cell shows it as a code instead.
+    if (std::any_of(field.begin(), field.end(), IsInvisibleControl)) {
+        AppendPageText(out, ShowInvisibleControls(field), delimiter);
+        return;
+    }
     if (StartsLikeAFormula(field))
         AppendQuoted(out, u"'", field);
     else

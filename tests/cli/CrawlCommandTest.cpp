@@ -57,6 +57,20 @@ TEST(CrawlCommand, AStartPageThatNeverAnsweredExitsOne)
     EXPECT_TRUE(Has(result.out, "crawl result: ")) << result.out;
 }
 
+// A workspace kept in a checkout may hold a symlink committed under the lock file's name: the crawl
+// must not truncate the file it points to.
+TEST(CrawlCommand, ASymlinkInPlaceOfTheCrawlLockIsRefusedWithoutTouchingItsTarget)
+{
+    TempWorkspace workspace;
+    const std::filesystem::path victim = workspace.Folder() / "victim.txt";
+    std::ofstream(victim) << "precious\n";
+    std::filesystem::create_symlink(victim, workspace.Folder() / ".corvane-crawl.lock");
+    const CliResult result = workspace.Run({"crawl", corvane::test::RefusedUrl(), "--quiet"});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_TRUE(Has(result.err, "is a symlink or not a regular file")) << result.err;
+    EXPECT_EQ(std::filesystem::file_size(victim), 9u);
+}
+
 TEST(CrawlCommand, ListFlagsGivenOnEveryRunAddTheirEntryOnce)
 {
     FixtureSite site;

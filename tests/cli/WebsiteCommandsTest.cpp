@@ -113,6 +113,11 @@ TEST(WebsiteCommands, MistakesAndFailuresGiveOneLineAndExitCodeTwo)
         {"crawl", "7"},
         {"crawl", "http://127.0.0.1:9/", "--threads", "many"},
         {"crawl", "http://127.0.0.1:9/", "--no-such-flag"},
+        // A negative budget is a typo, not "no limit".
+        {"set", "1", "MAXTIME", "-5"},
+        {"crawl", "http://127.0.0.1:9/", "--max-pages", "-1"},
+        {"crawl", "http://127.0.0.1:9/", "--max-records", "-3"},
+        {"crawl", "http://127.0.0.1:9/", "--max-time", "-10"},
     };
     for (const auto& words : mistakes) {
         const CliResult result = workspace.Run(words);
@@ -121,6 +126,9 @@ TEST(WebsiteCommands, MistakesAndFailuresGiveOneLineAndExitCodeTwo)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     EXPECT_EQ(workspace.Run({"help"}).code, 0);
+    const CliResult shown = workspace.Run({"show", "1"});
+    EXPECT_NE(shown.out.find("MAXTIME\t0\n"), std::string::npos) << shown.out;
+    EXPECT_EQ(workspace.Run({"list"}).out.find("127.0.0.1:9"), std::string::npos);
 }
 
 // Marks a file immutable for its lifetime (even root cannot delete it then); false where the file

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace corvane {
@@ -45,7 +46,8 @@ struct BudgetCase {
     const char* name;
     std::function<void(WebsiteSettings&)> budget;
     std::chrono::milliseconds startDelay;
-    std::vector<std::string> fetched;  // paths that got requests
+    std::vector<std::string> fetched;       // paths that got requests
+    std::vector<std::string> stopped = {};  // never fetched, though their fetch had begun
 };
 
 class CrawlBudget : public testing::TestWithParam<BudgetCase> {};
@@ -74,7 +76,9 @@ TEST_P(CrawlBudget, EndsTheCrawlWithTheRestNeverFetched)
         if (record.neverFetched) {
             ++neverFetched;
             EXPECT_EQ(record.statusCode, 0) << path;
-            EXPECT_EQ(site.Count("HEAD " + path), 0u) << path;
+            const auto& stopped = GetParam().stopped;
+            const bool begun = std::find(stopped.begin(), stopped.end(), path) != stopped.end();
+            EXPECT_EQ(site.Count("HEAD " + path), begun ? 1u : 0u) << path;
         } else {
             fetched.push_back(path);
             EXPECT_EQ(record.statusCode, 200) << path;
@@ -98,11 +102,68 @@ INSTANTIATE_TEST_SUITE_P(
                    [](WebsiteSettings& s) { s.MAXRECORDS = 6; },
                    {},
                    {"/", "/a.html", "/b.html", "/c.html", "/d.html"}},
-        // Two answers of 600 ms each outlast a budget of one second.
-        BudgetCase{"TimeIsCheckedBeforeEachDispatch",
+        // Two answers of 600 ms each outlast a budget of one second: the start page's GET is stopped.
+        BudgetCase{"TimeStopsTheRunningFetch",
                    [](WebsiteSettings& s) { s.MAXTIME = 1; },
                    std::chrono::milliseconds(600),
+                   {},
                    {"/"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldCase {
+    const char* name;
+    const char* heldPath;  // the request that holds the crawl for a minute
+    std::function<void(FixtureSite&, WebsiteSettings&)> prepare;
+};
+
+// Whatever holds a crawl for a minute (a fetch that keeps the connection without answering, a robots.txt
+// that does the same, a Crawl-delay between two requests) ends at a time budget of two seconds; the
+// records it kept from being fetched are completed as never fetched. The bound leaves ten seconds for a
+// busy machine; before, each case took a minute.
+class TimeBudget : public testing::TestWithParam<HeldCase> {};
+
+TEST_P(TimeBudget, EndsTheCrawlWhateverHoldsIt)
+{
+    FixtureSite site;
+    AddStar(site);
+    WebsiteSettings settings = OneAtATime(site);
+    settings.TIMEOUT = 120;
+    settings.MAXTIME = 2;
+    GetParam().prepare(site, settings);
+    CrawlController crawl(settings);
+    const auto started = std::chrono::steady_clock::now();
+    crawl.Start();
+    crawl.Wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(12));
+    site.Release();
+
+    EXPECT_EQ(crawl.State(), CrawlState::Complete);
+    EXPECT_EQ(site.Count(GetParam().heldPath), 1u);
+    EXPECT_GT(crawl.Snapshot().neverFetched, 0);
+    for (const PageRecord& record : crawl.Table()) {
+        EXPECT_TRUE(record.checked);
+        if (record.neverFetched)
+            EXPECT_EQ(record.errorCount, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, TimeBudget,
+    testing::Values(HeldCase{"ASilentPage", "HEAD /a.html",
+                             [](FixtureSite& site, WebsiteSettings&) {
+                                 site.Add("/a.html", {200, "text/html", "", "", std::chrono::minutes(1)});
+                             }},
+                    HeldCase{"ASilentRobotsTxt", "GET /robots.txt",
+                             [](FixtureSite& site, WebsiteSettings& settings) {
+                                 settings.ROBOTS = true;
+                                 site.Add("/robots.txt", {200, "text/plain", "", "", std::chrono::minutes(1)});
+                             }},
+                    HeldCase{"ACrawlDelay", "GET /robots.txt",
+                             [](FixtureSite& site, WebsiteSettings& settings) {
+                                 settings.ROBOTS = true;
+                                 // At most 30 s are taken, and only between two requests: the start page waits.
+                                 site.Add("/robots.txt", {200, "text/plain", "user-agent: *\ncrawl-delay: 60\n", ""});
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrawlBudget, FinishingEarlyCompletesWithWhatWasFetched)

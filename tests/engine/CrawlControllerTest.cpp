@@ -249,6 +249,47 @@ TEST(Crawl, ASiteOnAnInternationalHostIsFoundUnderEverySpelling)
     EXPECT_EQ(site.Count("GET /a.html"), 1u);
 }
 
+// A host from a Location header is recorded as a link's: a redirect to the raw spelling of a host is
+// the record its links made, a look-alike in another script shows as its IDNA name, and a host that is
+// no valid name (a right-to-left override) is escaped rather than shown as written.
+TEST(Crawl, HostsOfRedirectTargetsAreRecordedAsTheHostsOfLinks)
+{
+    FixtureSite site;
+    site.Add("/",
+             {200, "text/html",
+              "<a href=\"a.html\"></a><a href=\"moved\"></a><a href=\"rlo\"></a>"
+              "<a href=\"cyrillic\"></a>",
+              ""});
+    site.Add("/a.html", {200, "text/html", "", ""});
+    site.Add("/moved",
+             {301, "text/html", "",
+              "http://b\xC3\xBC"
+              "cher.example/a.html"});
+    site.Add("/rlo",
+             {302, "text/html", "",
+              "http://evil\xE2\x80\xAE"
+              "elpmaxe.com/x"});
+    site.Add("/cyrillic", {302, "text/html", "", "http://\xD0\xB0pple.example/"});
+    WebsiteSettings settings;
+    settings.URI = u"http://xn--bcher-kva.example/";
+    settings.SKIPEXTERNAL = true;  // the other hosts are recorded, never asked
+    HttpClientOptions options;
+    options.connectTo = {"xn--bcher-kva.example:80:127.0.0.1:" + std::to_string(site.Port())};
+    CrawlController crawl(settings, nullptr);
+    crawl.SetClientOptions(options);
+    CrawlToEnd(crawl);
+
+    const PageRecord& a = At(crawl, u"http://xn--bcher-kva.example/a.html");
+    EXPECT_EQ(a.statusCode, 200);
+    EXPECT_EQ(a.referrers.size(), 2u);
+    EXPECT_EQ(At(crawl, u"http://xn--bcher-kva.example/moved").outLinks.Targets(),
+              (std::vector<const PageRecord*>{&a}));
+    EXPECT_TRUE(At(crawl, u"http://evil%E2%80%AEelpmaxe.com/x").external);
+    EXPECT_TRUE(At(crawl, u"http://xn--pple-43d.example/").external);
+    EXPECT_EQ(crawl.Table().size(), 7u);
+    EXPECT_EQ(site.Count("GET /a.html"), 1u);
+}
+
 TEST(Crawl, OneThreadFetchesInAscendingUriOrder)
 {
     FixtureSite site;

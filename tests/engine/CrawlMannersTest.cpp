@@ -2,12 +2,14 @@
 
 #include "model/LinkVerdict.h"
 #include "support/TestServer.h"
+#include "text/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace corvane {
 namespace {
@@ -268,6 +270,30 @@ TEST(CrawlManners, TheRobotsTxtAnswerDecidesForTheWholeHost)
         EXPECT_EQ(log.Count(site.Entry("HEAD", "/")), c.startFetched ? 1u : 0u);
         EXPECT_EQ(crawl.At(site.Url16("/")).statusCode, c.startFetched ? 200 : 0);
     }
+}
+
+// A robots.txt that never gives a whole answer disallows everything (RFC 9309 2.3.1.4), but the site is
+// then not checked at all: its pages count as never answered, so the crawl fails instead of passing with
+// every page excluded.
+TEST(CrawlManners, ARobotsTxtWithoutAnswerFailsItsPagesInsteadOfExcludingThem)
+{
+    RequestLog log;
+    ScriptedHost site(log, [](const httplib::Request& request, httplib::Response& response, int) {
+        if (request.target == "/robots.txt")
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // beyond the time-out of 1 s
+        Html(response, "<html></html>");
+    });
+    Crawl crawl(site.Url16("/"), [](WebsiteSettings& s) {
+        s.ROBOTS = true;
+        s.TIMEOUT = 1;
+    });
+    EXPECT_EQ(log.Count(site.Entry("HEAD", "/")), 0u);
+    const PageRecord& start = crawl.At(site.Url16("/"));
+    EXPECT_EQ(start.statusCode, 0);
+    EXPECT_TRUE(start.statusText.starts_with(kRobotsUnansweredPrefix)) << ToUtf8(start.statusText);
+    EXPECT_GT(start.statusText.size(), kRobotsUnansweredPrefix.size());
+    EXPECT_EQ(VerdictOf(start), LinkVerdict::Broken);
+    EXPECT_EQ(crawl.controller.Snapshot().statistics.internalWithErrors, 1);
 }
 
 TEST(CrawlManners, RobotRefusalsOfExternalHostsAreUnverifiedAndCanBeRechecked)

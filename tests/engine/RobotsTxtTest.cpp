@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace corvane {
 namespace {
 
@@ -100,6 +106,64 @@ TEST(RobotsTxt, EdgeCases)
     for (const EdgeCase& c : cases)
         EXPECT_EQ(RobotsRules::Parse(c.file, "VardelCorvane").Allowed(NormalisePercentEncoding(c.path)), c.allowed)
             << c.name;
+}
+
+// The literal reading of a pattern: "*" any run of octets, a final "$" the end, else a prefix; by
+// dynamic programming over every pair of positions.
+bool LiteralMatch(std::string_view pattern, std::string_view path)
+{
+    const bool anchored = !pattern.empty() && pattern.back() == '$';
+    if (anchored)
+        pattern.remove_suffix(1);
+    // reach[j]: the pattern read so far matches path[0, j).
+    std::vector<bool> reach(path.size() + 1, false);
+    reach[0] = true;
+    for (const char p : pattern) {
+        std::vector<bool> next(path.size() + 1, false);
+        for (std::size_t j = 0; j <= path.size(); ++j) {
+            if (p == '*')
+                next[j] = reach[j] || (j > 0 && next[j - 1]);
+            else
+                next[j] = j > 0 && reach[j - 1] && path[j - 1] == p;
+        }
+        reach = std::move(next);
+    }
+    return anchored ? reach.back() : std::find(reach.begin(), reach.end(), true) != reach.end();
+}
+
+TEST(RobotsTxt, WildcardRulesMatchAsTheirLiteralReadingOnRandomPatterns)
+{
+    std::mt19937 random(27);
+    const auto text = [&](std::string_view letters, std::size_t most) {
+        std::string out;
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            out += letters[random() % letters.size()];
+        return out;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string pattern = "/" + text("ab*/", 7);
+        if (random() % 3 == 0)
+            pattern += '$';
+        const std::string path = "/" + text("ab/", 9);
+        const RobotsRules rules = RobotsRules::Parse("user-agent: *\ndisallow: " + pattern + "\n", "x");
+        ASSERT_EQ(rules.Allowed(path), !LiteralMatch(pattern, path)) << pattern << " " << path;
+    }
+}
+
+// Star rules against a long path of the octet they wait for: matching by letting the last star take
+// one more octet and trying again costs path times rule (here about 10^11 steps, minutes); the match
+// must cost time linear in both. The bound is hundreds of times what the linear match needs.
+TEST(RobotsTxt, AHostileStarRuleCostsTimeLinearInThePath)
+{
+    const std::string many(240000, 'a');
+    const std::string path = "/" + many + many;
+    const std::string file = "user-agent: *\ndisallow: /*" + many + "b\ndisallow: /*a*" + many + "a$\n";
+    const auto started = std::chrono::steady_clock::now();
+    const RobotsRules rules = RobotsRules::Parse(file, "x");
+    EXPECT_TRUE(rules.Allowed(path + "c"));
+    EXPECT_FALSE(rules.Allowed(path));
+    EXPECT_FALSE(rules.Allowed(path + "b"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 TEST(RobotsTxt, AFileBeyondTheLimitIsReadUpToItsLastWholeLine)

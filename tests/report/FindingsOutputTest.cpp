@@ -203,18 +203,69 @@ TEST_F(FindingsOutput, MarkdownSummarisesAndEscapesPageTexts)
                     "**6** internal pages, **0** external; **1** broken links (404), **1** missing anchors, "
                     "**1** client errors, **0** server errors"))
         << crawl;
-    EXPECT_TRUE(Has(crawl, "| broken | 404 Not Found | http\\:\\/\\/s\\/gone |  | http\\:\\/\\/s\\/ \\(\\+1\\) |"))
-        << crawl;
+    EXPECT_TRUE(Has(crawl, "| broken | 404 Not Found | `http://s/gone` |  | `http://s/` \\(\\+1\\) |")) << crawl;
 
     const std::string diff = WriteAndValidate(OutputFormat::Markdown, reports_.diff, "diff.md");
     EXPECT_TRUE(Has(diff, "**2** new, **2** fixed, **1** link problems still there, **7** page changes")) << diff;
-    EXPECT_TRUE(Has(diff, "| removed-page | http\\:\\/\\/s\\/removed | 200 OK |  |")) << diff;
+    EXPECT_TRUE(Has(diff, "| removed-page | `http://s/removed` | 200 OK |  |")) << diff;
 
     const std::string hostile = WriteAndValidate(OutputFormat::Markdown, reports_.hostile, "hostile.md");
     EXPECT_TRUE(Has(hostile, "## Vardel Corvane: \\<Name\\> \\& \\\"co\\\"\n")) << hostile;
     for (std::size_t at = hostile.find('<'); at != std::string::npos; at = hostile.find('<', at + 1))
         EXPECT_EQ(hostile[at - 1], '\\') << hostile;  // no markup of the page's own
     EXPECT_FALSE(Has(hostile, "\x1b")) << hostile;
+    EXPECT_TRUE(Has(hostile, "\\<U\\+0001\\>\\<U\\+001B\\>\\[31m")) << hostile;
+}
+
+// Pages whose texts are a megabyte each, or made of nothing but characters that are written longer
+// than they are: the summary stays below what a CI job summary takes, with each value cut short, the
+// invisible controls shown as codes, and URIs as code spans that no character of theirs can end.
+TEST_F(FindingsOutput, MarkdownStaysSmallWhateverTheCrawl)
+{
+    std::vector<PageSpec> pages = {{.uri = u"http://s/"}};
+    const std::u16string huge(1 << 20, u'T');
+    std::u16string invisible;
+    for (int i = 0; i < 2000; ++i)
+        invisible += i % 2 ? u"\u202E" : u"\u2028\u0085\u007F|`<";
+    for (int i = 0; i < 25; ++i) {
+        const std::u16string number = ToText(i);
+        pages.push_back({.uri = u"http://s/" + number + u"/" + invisible.substr(0, 2000),
+                         .md5 = u"digest" + number,
+                         .title = i % 2 ? huge : invisible + number,  // duplicates: their title is shown
+                         .description = invisible + number,
+                         .statusCode = i < 4 ? 404 : 200,
+                         .statusText = invisible,
+                         .linksIn = {0}});
+    }
+    PageTable previous = MakeTable({{.uri = u"http://s/"}});
+    PageTable current = MakeTable(pages);
+    for (const auto& [name, report] : {std::pair{"crawl.md", BuildFindings(current, SmallSite())},
+                                       std::pair{"diff.md", DiffCrawls(previous, current, SmallSite())}}) {
+        const std::string markdown = WriteAndValidate(OutputFormat::Markdown, report, name);
+        EXPECT_LT(markdown.size(), 1u << 20) << name;
+        EXPECT_TRUE(Has(markdown, "T\u2026 |")) << name;  // a cut title ends with its ellipsis
+        EXPECT_TRUE(Has(markdown, "\\<U\\+202E\\>")) << name;
+        EXPECT_TRUE(Has(markdown, "%7C%60%3C")) << name;
+        for (const char* raw : {"\u202E", "\u2028", "\u0085", "\x7F"})
+            EXPECT_FALSE(Has(markdown, raw)) << name;
+        // Every table row has as many cells as its header: nothing split or joined one.
+        std::size_t columns = 0;
+        for (std::size_t at = 0; at < markdown.size();) {
+            const std::size_t end = markdown.find('\n', at);
+            const std::string line = markdown.substr(at, end - at);
+            at = end == std::string::npos ? markdown.size() : end + 1;
+            if (!line.starts_with('|')) {
+                columns = 0;
+                continue;
+            }
+            std::size_t bars = 0;
+            for (std::size_t i = 0; i < line.size(); ++i)
+                bars += line[i] == '|' && (i == 0 || line[i - 1] != '\\');
+            if (columns == 0)
+                columns = bars;
+            EXPECT_EQ(bars, columns) << line.substr(0, 200);
+        }
+    }
 }
 
 }  // namespace

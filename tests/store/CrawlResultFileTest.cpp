@@ -317,6 +317,22 @@ TEST_F(CrawlResultFileTest, EachSaveKeepsTheResultItReplacesAsThePreviousOne)
     EXPECT_EQ(current.begin()->uri, uris[2]);
 }
 
+// A symlink planted where the result file stands is replaced by the save; it never becomes the previous
+// crawl, which would let `diff` read and print whatever file it points to.
+TEST_F(CrawlResultFileTest, ASymlinkInTheResultFilesPlaceIsNotKeptAsThePreviousOne)
+{
+    const std::filesystem::path victim = folder_ / "elsewhere.root";
+    table_.InsertSorted(InternalPage());
+    ASSERT_TRUE(SaveCrawlResult(table_, settings_, false));
+    std::filesystem::rename(RootPath(), victim);
+    std::filesystem::create_symlink(victim, RootPath());
+
+    ASSERT_TRUE(SaveCrawlResult(table_, settings_, false));
+    PageTable previous;
+    EXPECT_FALSE(LoadPreviousCrawlResult(settings_, previous));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(RootPath())));
+}
+
 TEST_F(CrawlResultFileTest, LoadFollowsTheLineRules)
 {
     table_.InsertSorted(ExternalPage());  // must be gone after the load

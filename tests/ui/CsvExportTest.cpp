@@ -69,6 +69,11 @@ TEST(CsvField, QuotedOnlyWhenNeededAndPageTextsNeverFormulas)
         {u"@SUM(A1)", u',', u"@SUM(A1)", u"\"'@SUM(A1)\""},
         {u"\t=1", u'\t', u"\"\t=1\"", u"\"'\t=1\""},
         {u"\r=1", u',', u"\"\r=1\"", u"\"'\r=1\""},
+        // Invisible controls of a page text are shown as codes: a right-to-left override, a line
+        // separator, a C1 next-line, DEL; a shown code that begins the cell is still no formula.
+        {u"gro\u202Egnp.exe", u',', u"gro\u202Egnp.exe", u"gro<U+202E>gnp.exe"},
+        {u"a\u2028b\u0085c\u007Fd", u',', u"a\u2028b\u0085c\u007Fd", u"a<U+2028>b<U+0085>c<U+007F>d"},
+        {u"\u200F=1", u',', u"\u200F=1", u"<U+200F>=1"},
     };
     for (const FieldCase& c : cases) {
         std::u16string field, pageText;
