@@ -142,21 +142,6 @@ private:
     std::vector<FoundValue> found_;
 };
 
-// Whether the tag start at `start` names the element `name` ("<" and the name, any letter case,
-// followed by white space, "/" or ">").
-bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_view name)
-{
-    const std::size_t after = start + 1 + name.size();
-    if (after >= text.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (AsciiLower(text[start + 1 + i]) != name[i])
-            return false;
-    }
-    const char16_t next = text[after];
-    return IsSpace(next) || next == u'/' || next == u'>';
-}
-
 bool OpensComment(std::u16string_view text, std::size_t start)
 {
     return text.substr(start, 4) == u"<!--";

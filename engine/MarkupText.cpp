@@ -155,6 +155,19 @@ TextSpan ValueReader::Take(std::size_t from, std::size_t limit)
     return {begin, std::max(begin, trimmed_)};
 }
 
+bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_view name)
+{
+    const std::size_t after = start + 1 + name.size();
+    if (after >= text.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (AsciiLower(text[start + 1 + i]) != name[i])
+            return false;
+    }
+    const char16_t next = text[after];
+    return IsSpace(next) || next == u'/' || next == u'>';
+}
+
 void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort)
 {
     ForwardFinder url(text, u"url(");

@@ -96,6 +96,10 @@ private:
     std::size_t trimmed_ = 0;
 };
 
+// Whether the tag start at `start` names the element `name`, given in lower case ("<" and the name in
+// any letter case, followed by white space, "/" or ">").
+bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_view name);
+
 // Hands the target of every "url(" ... ")" of a normalised text to the sink, in text order.
 void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort);
 

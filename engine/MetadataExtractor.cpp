@@ -2,6 +2,7 @@
 
 #include "engine/ForwardFinder.h"
 #include "engine/MarkupText.h"
+#include "engine/TagAttributes.h"
 #include "text/CharacterReferences.h"
 #include "text/TaggedValues.h"
 #include "text/Utf16Text.h"
@@ -146,16 +147,18 @@ private:
 };
 
 struct ContentMeta {
-    std::u16string_view marker;
+    std::u16string_view marker;     // as the plain rules look for it
+    std::u16string_view attribute;  // the same as a browser reads it: attribute and value
+    std::u16string_view value;
     std::u16string PageMetadata::*field;
     bool readable;  // shown to people as text: stored with its character references decoded
 };
 
 constexpr std::array<ContentMeta, 4> kContentMetas{{
-    {u"name=\"description\"", &PageMetadata::description, true},
-    {u"name=\"keywords\"", &PageMetadata::keywords, true},
-    {u"name=\"robots\"", &PageMetadata::robots, false},
-    {u"http-equiv=\"refresh\"", &PageMetadata::metaRefresh, false},
+    {u"name=\"description\"", u"name", u"description", &PageMetadata::description, true},
+    {u"name=\"keywords\"", u"name", u"keywords", &PageMetadata::keywords, true},
+    {u"name=\"robots\"", u"name", u"robots", &PageMetadata::robots, false},
+    {u"http-equiv=\"refresh\"", u"http-equiv", u"refresh", &PageMetadata::metaRefresh, false},
 }};
 
 class MetaTagReader {
@@ -219,6 +222,101 @@ private:
     std::array<FieldWriter, kContentMetas.size()> contents_;
 };
 
+// The first start tag of element `name` at or after `from` (see OpensElement); npos when there is none.
+std::size_t FindStartTag(std::u16string_view text, std::u16string_view name, std::size_t from = 0)
+{
+    const std::u16string open = u"<" + std::u16string(name);
+    for (std::size_t at = FindNoCase(text, open, from); at != npos; at = FindNoCase(text, open, at + open.size())) {
+        if (OpensElement(text, at, name))
+            return at;
+    }
+    return npos;
+}
+
+// The head as the plain rules find it (a bare head start tag and its end tag). Where they find none, the
+// head as a browser finds it: from behind the first head start tag, with any attributes, or from the
+// page's start when there is none, to the head end tag, else the body start tag, else the page's end.
+std::u16string_view HeadText(std::u16string_view body)
+{
+    if (const std::u16string_view head = ReadTextView(body, u"head"); !head.empty())
+        return head;
+    std::size_t from = 0;
+    if (const std::size_t start = FindStartTag(body, u"head"); start != npos) {
+        from = body.find(u'>', start);
+        if (from == npos)
+            return {};
+        ++from;
+    }
+    std::size_t to = FindNoCase(body, u"</head", from);
+    if (to == npos)
+        to = std::min(FindStartTag(body, u"body", from), body.size());
+    return body.substr(from, to - from);
+}
+
+// The title as the plain rules read it; where the head has no bare title start tag, the content of the
+// first one with attributes or white space before its ">".
+std::u16string_view TitleText(std::u16string_view head)
+{
+    if (FindNoCase(head, u"<title>") != npos)
+        return ReadTextView(head, u"title");
+    const std::size_t start = FindStartTag(head, u"title");
+    const std::size_t close = start == npos ? npos : head.find(u'>', start);
+    const std::size_t end = close == npos ? npos : FindNoCase(head, u"</title", close + 1);
+    if (end == npos)
+        return {};
+    return TrimView(head.substr(close + 1, end - close - 1));
+}
+
+// The charset parameter of a content-type value as browsers take it: after "charset", white space and
+// "=", in quotes or up to a space or ";".
+std::u16string ContentCharset(std::u16string_view content)
+{
+    for (std::size_t at = FindNoCase(content, u"charset"); at != npos; at = FindNoCase(content, u"charset", at + 7)) {
+        std::size_t pos = at + 7;
+        while (pos < content.size() && IsSpace(content[pos]))
+            ++pos;
+        if (pos == content.size() || content[pos] != u'=')
+            continue;
+        ++pos;
+        while (pos < content.size() && IsSpace(content[pos]))
+            ++pos;
+        std::size_t end = pos;
+        if (pos < content.size() && IsQuote(content[pos])) {
+            ++pos;
+            end = content.find(content[pos - 1], pos);
+            if (end == npos)
+                return {};
+        } else {
+            while (end < content.size() && !IsSpace(content[end]) && content[end] != u';')
+                ++end;
+        }
+        return ToLowerAscii(TrimView(content.substr(pos, end - pos)));
+    }
+    return {};
+}
+
+// What a meta tag says to a browser, for the fields the plain rules left empty: they keep every value
+// they read, and a page whose metadata a browser sees is never listed as missing it.
+void FillFromAttributes(const TagAttributes& meta, PageMetadata& metadata)
+{
+    if (metadata.charset.empty()) {
+        if (const std::optional<std::u16string_view> charset = meta.Value(u"charset"))
+            metadata.charset = ToLowerAscii(TrimView(*charset));
+    }
+    const std::optional<std::u16string_view> content = meta.Value(u"content");
+    if (!content)
+        return;
+    if (metadata.charset.empty() && meta.Has(u"http-equiv", u"content-type"))
+        metadata.charset = ContentCharset(*content);
+    for (const ContentMeta& kind : kContentMetas) {
+        std::u16string& field = metadata.*kind.field;
+        if (!field.empty() || !meta.Has(kind.attribute, kind.value))
+            continue;
+        field =
+            kind.readable ? ReadableText(*content, ReferenceContext::Attribute) : std::u16string(TrimView(*content));
+    }
+}
+
 }  // namespace
 
 void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& metadata,
@@ -227,26 +325,40 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
     metadata = PageMetadata{};
     if (abort.load(std::memory_order_relaxed))
         return;
-    const std::u16string_view head = ReadTextView(body, u"head");
+    const std::u16string_view head = HeadText(body);
     if (head.empty())
         return;
     const std::u16string normalized = NormalizeSpaces(head, SpaceRules::HtmlHead);
     const std::u16string_view text = normalized;
 
-    metadata.title = ReadableText(ReadTextView(text, u"title"), ReferenceContext::Text);
+    metadata.title = ReadableText(TitleText(text), ReferenceContext::Text);
     EmitUrlReferences(text, sink, abort);
 
     MetaTagReader reader(text);
     ForwardFinder meta(text, u"<meta");
     ForwardFinder tagEnd(text, u">");
+    // Meta starts without a ">" of their own share the next one: the attributes of such a group are read
+    // once, from its first start, after the plain rules have read every start of it.
+    std::size_t groupStart = npos;
+    std::size_t groupClose = npos;
+    const auto fillGroup = [&] {
+        if (groupStart != npos)
+            FillFromAttributes(TagAttributes(text.substr(groupStart + 5, groupClose - groupStart - 5)), metadata);
+    };
     for (std::size_t start = meta.Find(0); start != npos; start = meta.Find(start + 5)) {
         if (abort.load(std::memory_order_relaxed))
             return;
         const std::size_t close = tagEnd.Find(start);
         if (close == npos)
-            return;  // no later meta tag has a ">" either
+            break;  // no later meta tag has a ">" either
+        if (close != groupClose) {
+            fillGroup();
+            groupStart = start;
+            groupClose = close;
+        }
         reader.Read(start, close, metadata);
     }
+    fillGroup();
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "LiteralExtractors.h"
 
+#include "engine/TagAttributes.h"
 #include "text/CharacterReferences.h"
 #include "text/TaggedValues.h"
 #include "text/Utf16Text.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -258,6 +260,98 @@ void ReadMetaTag(std::u16string_view tag, std::u16string_view original, PageMeta
         metadata.metaRefresh = ContentValue(tag, original);
 }
 
+// Whether `lower` has a start tag of `name` at `pos`, and where its ">" is (npos when none).
+std::size_t StartTagClose(std::u16string_view lower, std::size_t pos, std::u16string_view name)
+{
+    return StartTagOf(lower, pos, name) ? lower.find(u'>', pos) : npos;
+}
+
+// Where a bare head start tag and its end tag give no head, the browser's head: behind the first head
+// start tag (or from the start), up to "</head", else the first body start tag, else the end.
+std::u16string BrowserHead(std::u16string_view body)
+{
+    const std::u16string lower = ToLowerAscii(body);
+    std::size_t from = 0;
+    for (std::size_t pos = lower.find(u"<head"); pos != npos; pos = lower.find(u"<head", pos + 1)) {
+        if (!StartTagOf(lower, pos, u"head"))
+            continue;
+        const std::size_t close = StartTagClose(lower, pos, u"head");
+        if (close == npos)
+            return {};
+        from = close + 1;
+        break;
+    }
+    std::size_t to = lower.find(u"</head", from);
+    for (std::size_t pos = lower.find(u"<body", from); to == npos; pos = lower.find(u"<body", pos + 1)) {
+        if (pos == npos)
+            to = lower.size();
+        else if (StartTagOf(lower, pos, u"body"))
+            to = pos;
+    }
+    return std::u16string(body.substr(from, to - from));
+}
+
+// A bare title start tag as the plain rules read it, else the first title start tag with attributes.
+std::u16string TitleOf(const std::u16string& head)
+{
+    const std::u16string lower = ToLowerAscii(head);
+    if (lower.find(u"<title>") != npos)
+        return ReadText(head, u"title");
+    for (std::size_t pos = lower.find(u"<title"); pos != npos; pos = lower.find(u"<title", pos + 1)) {
+        const std::size_t close = StartTagClose(lower, pos, u"title");
+        if (!StartTagOf(lower, pos, u"title"))
+            continue;
+        const std::size_t end = close == npos ? npos : lower.find(u"</title", close);
+        return end == npos ? std::u16string() : Trim(std::u16string_view(head).substr(close + 1, end - close - 1));
+    }
+    return {};
+}
+
+// The charset of a content value, by the browsers' algorithm written as a pattern.
+std::u16string CharsetOfContent(std::u16string_view content)
+{
+    static const std::regex pattern(R"re(charset\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s;"'][^\s;]*)|))re",
+                                    std::regex::icase);
+    const std::string text = ToUtf8(content);
+    std::smatch match;
+    if (!std::regex_search(text, match, pattern))
+        return {};
+    for (std::size_t group = 1; group <= 3; ++group) {
+        if (match[group].matched)
+            return ToLowerAscii(Trim(FromUtf8(match[group].str())));
+    }
+    return {};
+}
+
+// The fields left empty, filled from the meta tag's attributes as a browser reads them.
+void FillEmptyFields(std::u16string_view attributeText, PageMetadata& metadata)
+{
+    const TagAttributes attributes(attributeText);
+    const auto value = [&](std::u16string_view name) {
+        return std::u16string(attributes.Value(name).value_or(std::u16string_view()));
+    };
+    const auto fill = [](std::u16string& field, const std::u16string& text) {
+        if (field.empty())
+            field = text;
+    };
+    fill(metadata.charset, ToLowerAscii(Trim(value(u"charset"))));
+    if (!attributes.Value(u"content"))
+        return;
+    const std::u16string content = value(u"content");
+    const std::u16string name = ToLowerAscii(Trim(value(u"name")));
+    const std::u16string httpEquiv = ToLowerAscii(Trim(value(u"http-equiv")));
+    if (httpEquiv == u"content-type")
+        fill(metadata.charset, CharsetOfContent(content));
+    if (name == u"description")
+        fill(metadata.description, Readable(content, ReferenceContext::Attribute));
+    if (name == u"keywords")
+        fill(metadata.keywords, Readable(content, ReferenceContext::Attribute));
+    if (name == u"robots")
+        fill(metadata.robots, Trim(content));
+    if (httpEquiv == u"refresh")
+        fill(metadata.metaRefresh, Trim(content));
+}
+
 }  // namespace
 
 std::u16string PrepareHtml(std::u16string_view body)
@@ -331,26 +425,35 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
 {
     std::u16string head = ReadText(body, u"head");
     if (head.empty())
+        head = BrowserHead(body);
+    if (head.empty())
         return;
     head = PrepareHead(head);
 
-    metadata.title = Readable(ReadText(head, u"title"), ReferenceContext::Text);
+    metadata.title = Readable(TitleOf(head), ReferenceContext::Text);
 
     EmitUrlReferences(head, sink, abort);
 
     const std::u16string lower = ToLowerAscii(head);
     const std::u16string quoted = ReplaceAll(head, u"'", u"\"");
-    std::size_t pos = lower.find(u"<meta");
-    while (pos != npos) {
-        if (abort)
-            break;
-        const std::size_t close = quoted.find(u'>', pos);
-        if (close != npos) {
-            const std::u16string_view tag = std::u16string_view(quoted).substr(pos, close - pos);
-            const std::u16string_view original = std::u16string_view(head).substr(pos, close - pos);
-            ReadMetaTag(tag, original, metadata);
-        }
-        pos = lower.find(u"<meta", pos + 5);
+    // Meta starts that share a ">" give their attributes once, those of the first start, after the
+    // plain rules have read them all.
+    std::vector<std::pair<std::size_t, std::size_t>> starts;  // start, ">"
+    for (std::size_t pos = lower.find(u"<meta"); pos != npos && !abort; pos = lower.find(u"<meta", pos + 5)) {
+        if (const std::size_t close = quoted.find(u'>', pos); close != npos)
+            starts.emplace_back(pos, close);
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const auto [pos, close] = starts[i];
+        ReadMetaTag(std::u16string_view(quoted).substr(pos, close - pos),
+                    std::u16string_view(head).substr(pos, close - pos), metadata);
+        if (i + 1 < starts.size() && starts[i + 1].second == close)
+            continue;
+        std::size_t first = i;
+        while (first > 0 && starts[first - 1].second == close)
+            --first;
+        FillEmptyFields(std::u16string_view(head).substr(starts[first].first + 5, close - starts[first].first - 5),
+                        metadata);
     }
 }
 
