@@ -166,7 +166,7 @@ std::optional<TextSpan> BaseHref(std::u16string_view text, std::size_t start, st
 // attribute is cut again, since a reference may have stood for its quotes.
 std::u16string_view DecodedValue(std::u16string_view value, bool style, std::u16string& decoded)
 {
-    if (value.find(u'&') == std::u16string_view::npos)
+    if (FindUnit(value.data(), 0, value.size(), u'&') == value.size())
         return value;
     decoded = DecodeCharacterReferences(value, ReferenceContext::Attribute);
     if (!style)
@@ -191,6 +191,10 @@ public:
         if (start < elementsFrom_)
             return;
         elementsFrom_ = start + 1;
+        // Most tags are none of the three: one look at the letter after "<" tells.
+        const char16_t first = start + 1 < text_.size() ? AsciiLower(text_[start + 1]) : u'\0';
+        if (first != u'!' && first != u's' && first != u'b')
+            return;
         if (OpensComment(text_, start)) {
             const std::size_t end = commentEnd_.Find(start + 2);
             elementsFrom_ = end == npos ? npos : end + 3;

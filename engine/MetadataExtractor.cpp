@@ -233,15 +233,21 @@ std::size_t FindStartTag(std::u16string_view text, std::u16string_view name, std
     return npos;
 }
 
+struct Head {
+    std::u16string_view text;
+    bool tagged = false;  // begins at a head start tag (without one, the page's start stands in)
+};
+
 // The head as the plain rules find it (a bare head start tag and its end tag). Where they find none, the
 // head as a browser finds it: from behind the first head start tag, with any attributes, or from the
 // page's start when there is none, to the head end tag, else the body start tag, else the page's end.
-std::u16string_view HeadText(std::u16string_view body)
+Head FindHead(std::u16string_view body)
 {
     if (const std::u16string_view head = ReadTextView(body, u"head"); !head.empty())
-        return head;
+        return {head, true};
     std::size_t from = 0;
-    if (const std::size_t start = FindStartTag(body, u"head"); start != npos) {
+    const std::size_t start = FindStartTag(body, u"head");
+    if (start != npos) {
         from = body.find(u'>', start);
         if (from == npos)
             return {};
@@ -250,7 +256,7 @@ std::u16string_view HeadText(std::u16string_view body)
     std::size_t to = FindNoCase(body, u"</head", from);
     if (to == npos)
         to = std::min(FindStartTag(body, u"body", from), body.size());
-    return body.substr(from, to - from);
+    return {body.substr(from, to - from), start != npos};
 }
 
 // The title as the plain rules read it; where the head has no bare title start tag, the content of the
@@ -325,14 +331,16 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
     metadata = PageMetadata{};
     if (abort.load(std::memory_order_relaxed))
         return;
-    const std::u16string_view head = HeadText(body);
-    if (head.empty())
+    const Head head = FindHead(body);
+    if (head.text.empty())
         return;
-    const std::u16string normalized = NormalizeSpaces(head, SpaceRules::HtmlHead);
+    const std::u16string normalized = NormalizeSpaces(head.text, SpaceRules::HtmlHead);
     const std::u16string_view text = normalized;
 
     metadata.title = ReadableText(TitleText(text), ReferenceContext::Text);
-    EmitUrlReferences(text, sink, abort);
+    // Without a head start tag the stand-in may be running text: "url(" in it is no style of the page.
+    if (head.tagged)
+        EmitUrlReferences(text, sink, abort);
 
     MetaTagReader reader(text);
     ForwardFinder meta(text, u"<meta");

@@ -267,11 +267,12 @@ std::size_t StartTagClose(std::u16string_view lower, std::size_t pos, std::u16st
 }
 
 // Where a bare head start tag and its end tag give no head, the browser's head: behind the first head
-// start tag (or from the start), up to "</head", else the first body start tag, else the end.
-std::u16string BrowserHead(std::u16string_view body)
+// start tag (or from the start, `tagged` false), up to "</head", else the first body start tag, else the end.
+std::u16string BrowserHead(std::u16string_view body, bool& tagged)
 {
     const std::u16string lower = ToLowerAscii(body);
     std::size_t from = 0;
+    tagged = false;
     for (std::size_t pos = lower.find(u"<head"); pos != npos; pos = lower.find(u"<head", pos + 1)) {
         if (!StartTagOf(lower, pos, u"head"))
             continue;
@@ -279,6 +280,7 @@ std::u16string BrowserHead(std::u16string_view body)
         if (close == npos)
             return {};
         from = close + 1;
+        tagged = true;
         break;
     }
     std::size_t to = lower.find(u"</head", from);
@@ -424,15 +426,17 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
                      const std::atomic<bool>& abort)
 {
     std::u16string head = ReadText(body, u"head");
+    bool tagged = true;
     if (head.empty())
-        head = BrowserHead(body);
+        head = BrowserHead(body, tagged);
     if (head.empty())
         return;
     head = PrepareHead(head);
 
     metadata.title = Readable(TitleOf(head), ReferenceContext::Text);
 
-    EmitUrlReferences(head, sink, abort);
+    if (tagged)
+        EmitUrlReferences(head, sink, abort);
 
     const std::u16string lower = ToLowerAscii(head);
     const std::u16string quoted = ReplaceAll(head, u"'", u"\"");
