@@ -11,9 +11,9 @@
 
 namespace corvane {
 
-// Receives the raw attribute values in the order the extraction finds them, except those that cannot
-// make a link: a value longer than kMaxRawLinkLength (UriCanonical.h), and a value that repeats the one
-// just handed because several tag starts share one attribute.
+// Receives the attribute values, character references decoded, in the order the extraction finds them,
+// except those that cannot make a link: a value longer than kMaxRawLinkLength (UriCanonical.h) as written,
+// and a value that repeats the one just handed because several tag starts share one attribute.
 class RawLinkSink {
 public:
     virtual void Add(std::u16string_view raw) = 0;

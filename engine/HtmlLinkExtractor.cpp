@@ -107,6 +107,7 @@ public:
 
     const std::vector<FoundValue>& Found() const { return found_; }
     bool ReadsStyle() const { return rule_.kind == ScanKind::Style; }
+    bool ReadsImage() const { return rule_.kind == ScanKind::Image; }
 
 private:
     // A quoted attribute value runs to its own closing quote, as browsers read it; one quote's values
@@ -162,8 +163,8 @@ std::optional<TextSpan> BaseHref(std::u16string_view text, std::size_t start, st
     return CutValue(text, open, close, false);
 }
 
-// A value as the page means it: character references decoded. A url( target decoded from a style
-// attribute is cut again, since a reference may have stood for its quotes.
+// A value as the page means it: character references decoded (into `decoded`, when it has any). A url(
+// target decoded from a style attribute is cut again, since a reference may have stood for its quotes.
 std::u16string_view DecodedValue(std::u16string_view value, bool style, std::u16string& decoded)
 {
     if (FindUnit(value.data(), 0, value.size(), u'&') == value.size())
@@ -171,8 +172,13 @@ std::u16string_view DecodedValue(std::u16string_view value, bool style, std::u16
     decoded = DecodeCharacterReferences(value, ReferenceContext::Attribute);
     if (!style)
         return decoded;
-    const TextSpan cut = CutValue(decoded, 0, decoded.size(), true);
+    const TextSpan cut = TakeValue(decoded, 0, decoded.size(), true);
     return std::u16string_view(decoded).substr(cut.begin, cut.end - cut.begin);
+}
+
+bool ContainsPhpQuery(std::u16string_view value)
+{
+    return FindNoCase(value, u".php?") != std::u16string_view::npos;
 }
 
 // What the page says outside its tags: the content of a script element is script, not markup, and its
@@ -258,9 +264,10 @@ void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canon
         for (const FoundValue& found : scan.Found()) {
             if (abort.load(std::memory_order_relaxed))
                 return;
-            const std::u16string_view value = DecodedValue(
-                text.substr(found.value.begin, found.value.end - found.value.begin), scan.ReadsStyle(), decoded);
-            if (found.handOn)
+            const std::u16string_view written = text.substr(found.value.begin, found.value.end - found.value.begin);
+            const std::u16string_view value = DecodedValue(written, scan.ReadsStyle(), decoded);
+            // A reference can spell out ".php?" (&#46;php?): the counter rule reads what the page means.
+            if (found.handOn && !(scan.ReadsImage() && value.data() != written.data() && ContainsPhpQuery(value)))
                 sink.Add(value);
             if (found.canonical)
                 canonical.assign(value);

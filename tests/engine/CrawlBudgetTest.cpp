@@ -142,8 +142,9 @@ TEST_P(TimeBudget, EndsTheCrawlWhateverHoldsIt)
     EXPECT_GT(crawl.Snapshot().neverFetched, 0);
     for (const PageRecord& record : crawl.Table()) {
         EXPECT_TRUE(record.checked);
-        if (record.neverFetched)
+        if (record.neverFetched) {
             EXPECT_EQ(record.errorCount, 0);
+        }
     }
 }
 

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"/1", u"/2", u"/3"},
                  u"/2"},
         LinkCase{"PhpImageWithQueryDropped",
-                 u"<img src=\"/count.php?id=7\"><img src=\"/count.php\"><img src=/a.PHP?x>",
+                 u"<img src=\"/count.php?id=7\"><img src=\"/count.php\"><img src=/a.PHP?x><img src=\"/c&#46;php?x\">",
                  {u"/count.php"},
                  u""},
         LinkCase{"UpperCaseUnquotedAnchor", u"<A HREF=/page.html>Page</A>", {u"/page.html"}, u""},

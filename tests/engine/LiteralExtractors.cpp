@@ -9,7 +9,6 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
-#include <regex>
 #include <utility>
 #include <vector>
 
@@ -97,20 +96,27 @@ std::u16string AttributeValue(std::u16string_view rest)
     return Trim(std::u16string_view(trimmed).substr(1, close == npos ? npos : close - 1));
 }
 
-// The value that scan `s` reads from one tag text, if any, with its character references decoded.
-std::optional<std::u16string> TagValue(std::u16string_view tag, std::size_t s)
+struct ScanValue {
+    std::u16string written;  // as the page wrote it
+    std::u16string value;    // with its character references decoded
+};
+
+// The value that scan `s` reads from one tag text, if any.
+std::optional<ScanValue> TagValue(std::u16string_view tag, std::size_t s)
 {
     const std::size_t attribute = FindNoCase(tag, kScans[s].attribute);
     if (attribute == npos)
         return std::nullopt;
     const std::u16string_view rest = tag.substr(attribute + kScans[s].attribute.size());
-    if (s != kStyleScan)
-        return DecodeCharacterReferences(AttributeValue(rest), ReferenceContext::Attribute);
+    if (s != kStyleScan) {
+        std::u16string written = AttributeValue(rest);
+        return ScanValue{written, DecodeCharacterReferences(written, ReferenceContext::Attribute)};
+    }
     const std::size_t url = FindNoCase(rest, u"url(");
     if (url == npos)
         return std::nullopt;
-    return TakeValue(DecodeCharacterReferences(TakeValue(rest.substr(url + 4), u")"), ReferenceContext::Attribute),
-                     u")");
+    std::u16string written = TakeValue(rest.substr(url + 4), u")");
+    return ScanValue{written, TakeValue(DecodeCharacterReferences(written, ReferenceContext::Attribute), u")")};
 }
 
 // Whether `lower` (a lower-case text) has the start tag of element `name` at `pos`.
@@ -309,18 +315,21 @@ std::u16string TitleOf(const std::u16string& head)
     return {};
 }
 
-// The charset of a content value, by the browsers' algorithm written as a pattern.
+// The charset of a content value, by the browsers' algorithm: after "charset", white space and "=", in
+// quotes (none when not closed) or up to white space or ";".
 std::u16string CharsetOfContent(std::u16string_view content)
 {
-    static const std::regex pattern(R"re(charset\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s;"'][^\s;]*)|))re",
-                                    std::regex::icase);
-    const std::string text = ToUtf8(content);
-    std::smatch match;
-    if (!std::regex_search(text, match, pattern))
-        return {};
-    for (std::size_t group = 1; group <= 3; ++group) {
-        if (match[group].matched)
-            return ToLowerAscii(Trim(FromUtf8(match[group].str())));
+    const std::u16string lower = ToLowerAscii(content);
+    for (std::size_t at = lower.find(u"charset"); at != npos; at = lower.find(u"charset", at + 1)) {
+        std::u16string rest = TrimLeft(lower.substr(at + 7));
+        if (rest.empty() || rest[0] != u'=')
+            continue;
+        rest = TrimLeft(std::u16string_view(rest).substr(1));
+        if (!rest.empty() && IsQuote(rest[0])) {
+            const std::size_t close = rest.find(rest[0], 1);
+            return close == npos ? std::u16string() : Trim(std::u16string_view(rest).substr(1, close - 1));
+        }
+        return rest.substr(0, rest.find_first_of(u" \t\n\v\f\r;"));
     }
     return {};
 }
@@ -410,11 +419,13 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
             const std::size_t close = text.find(u'>', pos);
             if (close != npos && elements.read[pos]) {
                 const std::u16string_view tag = std::u16string_view(text).substr(pos, close - pos);
-                if (const std::optional<std::u16string> value = TagValue(tag, s)) {
-                    if (s != kImageScan || !Contains(*value, u".php?"))
-                        sink.Add(*value);
+                if (const std::optional<ScanValue> found = TagValue(tag, s)) {
+                    // A value too long as written to be a link is not read as one, whatever it decodes to.
+                    if (found->written.size() <= kMaxRawLinkLength &&
+                        (s != kImageScan || !Contains(found->value, u".php?")))
+                        sink.Add(found->value);
                     if (s == kLinkScan && Contains(tag, u"rel=\"canonical\""))
-                        canonical = *value;
+                        canonical = found->value;
                 }
             }
             pos = lower.find(scan.tagStart, pos + scan.step);

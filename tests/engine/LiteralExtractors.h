@@ -24,7 +24,8 @@ public:
 
 // The values without those that cannot make a link: one longer than the link rules read, and one equal
 // to the value kept just before it. The fast extractors do not hand such values on, the literal rules
-// do; both are compared on what reaches the link rules.
+// do; both are compared on what reaches the link rules. (Attribute values longer than that as written
+// are not handed on by either.)
 inline std::vector<std::u16string> LinkCandidates(const std::vector<std::u16string>& values)
 {
     std::vector<std::u16string> kept;

@@ -46,6 +46,7 @@ void CheckPage(std::u16string_view body)
 
     Require(LinkCandidates(fastSink.values) == LinkCandidates(literalSink.values));
     Require(fastCanonical == literalCanonical);
+    Require(fastSink.base == literalSink.base);
     Require(SameMetadata(fastMetadata, literalMetadata));
 }
 
