@@ -46,7 +46,7 @@ bool FillsTheScreen(const QWidget& window)
 {
     const QRect available = window.screen()->availableGeometry();
     return window.isMaximized() && window.frameGeometry().width() >= available.width() &&
-           window.frameGeometry().height() >= available.height();
+        window.frameGeometry().height() >= available.height();
 }
 
 // Runs a modal window the way the program does, over a shown owner, and tells whether it opened maximised.
@@ -86,8 +86,7 @@ private slots:
         StoreRect(config, kMainWindowSection, kMaximisedMark);
         {
             CMainDlg window;
-            QVERIFY(window.Open({std::filesystem::path(CORVANE_SOURCE_DIR), environment_->Workspace().Path()})
-                        .proceed);
+            QVERIFY(window.Open({std::filesystem::path(CORVANE_SOURCE_DIR), environment_->Workspace().Path()}).proceed);
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_VERIFY_WITH_TIMEOUT(FillsTheScreen(window), 10000);
             window.close();
