@@ -459,6 +459,29 @@ private slots:
         QCOMPARE(reopened.size(), QSize(770, 570));
     }
 
+    // Escape is the window's cancel command wherever the focus is: on the page or on the window itself.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("onThePage");
+        QTest::newRow("focus on the page") << true;
+        QTest::newRow("focus on the window") << false;
+    }
+    void escapeClosesTheWindow()
+    {
+        QFETCH(bool, onThePage);
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* target = onThePage ? window.View().focusProxy() : static_cast<QWidget*>(&window);
+        QVERIFY(target != nullptr);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
     void secondStartBringsTheFirstToTheFront()
     {
         const QString name = QStringLiteral("corvane-test-%1").arg(::getpid());
