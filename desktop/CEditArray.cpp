@@ -5,6 +5,7 @@
 #include "desktop/SharedLook.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +64,7 @@ CEditArray::CEditArray(ListKind kind, const std::vector<std::u16string>& stored,
     column->addLayout(editor, 1);
 
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.field = FromQString(text); });
+    field_->installEventFilter(this);
     connect(list_, &QListWidget::itemSelectionChanged, this, &CEditArray::Select);
     const OkCancelButtons closing = AddOkCancelRow(*this, *column, Text(buttonTexts.ok), Text(buttonTexts.cancel));
     connect(closing.ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -75,6 +77,20 @@ std::optional<std::vector<std::u16string>> CEditArray::Run(QWidget* owner, ListK
 {
     CEditArray dialog(kind, stored, owner);
     return ResultOfModal(dialog);
+}
+
+bool CEditArray::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter with text in the field adds it; the line edit would pass the key on to OK, and the typed
+    // entry would be lost. With the field empty, Enter is still OK.
+    if (watched == field_ && event->type() == QEvent::KeyPress && !field_->text().isEmpty()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Apply(AddListEntry);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CEditArray::Select()

@@ -28,6 +28,9 @@ public:
     // The website list that OK makes of the dialog's entries.
     std::vector<std::u16string> Result() const { return AcceptListEditor(state_); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Select();
     // Runs one of the editing rules on the state and shows its outcome.

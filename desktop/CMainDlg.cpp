@@ -14,9 +14,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QPainter>
+#include <QShortcut>
 #include <QTranslator>
 #include <QUrl>
 
@@ -49,6 +49,10 @@ CMainDlg::CMainDlg() : shell_(std::make_unique<QtShell>(*this))
 {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDefaultSize);
+    // Escape is the dialog's cancel command, which closes the program's window. A shortcut, as the web view
+    // keeps the key presses it gets, Escape too, from the window.
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancel, &QShortcut::activated, this, &QWidget::close);
     dispatcher_ = std::make_unique<CommandDispatcher>(*shell_, session_);
 }
 
@@ -224,16 +228,6 @@ void CMainDlg::closeEvent(QCloseEvent* event)
 {
     SavePlacement();
     event->accept();
-}
-
-void CMainDlg::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the dialog's cancel command, which closes the program's window.
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace corvane

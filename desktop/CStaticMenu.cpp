@@ -158,6 +158,9 @@ void CStaticMenu::paintEvent(QPaintEvent*)
 void CStaticMenu::enterEvent(QEnterEvent*)
 {
     hovering_ = true;
+    // Qt sends enter and leave to disabled widgets too.
+    if (!isEnabled())
+        return;
     Show(Picture::Hover);
     if (!tip_.isEmpty())
         tipTimer_.start();
@@ -185,8 +188,16 @@ void CStaticMenu::mousePressEvent(QMouseEvent* event)
 
 void CStaticMenu::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange && showsDisabledPicture_)
-        Show(isEnabled() ? Picture::Normal : Picture::Disabled);
+    if (event->type() == QEvent::EnabledChange) {
+        if (isEnabled()) {
+            Show(hovering_ && underMouse() ? Picture::Hover : Resting());
+        } else {
+            tipTimer_.stop();
+            if (QToolTip::isVisible() && QToolTip::text() == tip_)
+                QToolTip::hideText();
+            Show(showsDisabledPicture_ ? Picture::Disabled : Resting());
+        }
+    }
     QWidget::changeEvent(event);
 }
 
@@ -200,7 +211,7 @@ bool CStaticMenu::event(QEvent* event)
 
 void CStaticMenu::ShowTip()
 {
-    if (hovering_ && underMouse())
+    if (hovering_ && underMouse() && isEnabled())
         QToolTip::showText(QCursor::pos(), tip_, this);
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/QtExportShell.h"
 
 #include "desktop/QtText.h"
+#include "store/Workspace.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -8,6 +9,22 @@
 #include <QUrl>
 
 namespace corvane {
+namespace {
+
+// The folder of the last file saved through a save dialog, from any window, for as long as the program runs.
+std::filesystem::path lastSaveFolder;
+
+std::filesystem::path StartFolder(const SaveFileRequest& request)
+{
+    for (const std::filesystem::path& folder : {lastSaveFolder, request.initialFolder, DocumentsFolder()}) {
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_directory(folder, error))
+            return folder;
+    }
+    return {};
+}
+
+}  // namespace
 
 bool QtExportShell::AskYesNo(std::u16string_view text, std::u16string_view caption)
 {
@@ -20,7 +37,7 @@ std::optional<std::filesystem::path> QtExportShell::AskSaveFilePath(const SaveFi
     QFileDialog dialog(owner_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(QString::fromStdString(request.initialFolder.string()));
+    dialog.setDirectory(QString::fromStdString(StartFolder(request).string()));
     dialog.selectFile(ToQString(request.defaultFileName));
     dialog.setDefaultSuffix(ToQString(request.defaultExtension));
     // The language texts name the types in the Windows form "Name|*.ext|..."; Qt wants "Name (*.ext)".
@@ -34,7 +51,9 @@ std::optional<std::filesystem::path> QtExportShell::AskSaveFilePath(const SaveFi
         dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+    std::filesystem::path chosen(dialog.selectedFiles().first().toStdString());
+    lastSaveFolder = chosen.parent_path();
+    return chosen;
 }
 
 void QtExportShell::ShowError(std::u16string_view text, std::u16string_view caption)

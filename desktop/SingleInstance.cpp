@@ -1,9 +1,13 @@
 #include "desktop/SingleInstance.h"
 
-#include <QDir>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QMessageBox>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -11,18 +15,33 @@ namespace {
 
 constexpr int kMessageTimeoutMs = 2000;
 
-QString LockFolder()
+// Creates the folder when it is missing; an empty text when it is a folder of this user that no one else
+// may write in, else the reason it cannot be used. Another user could otherwise have made it first and
+// answer our second starts or take their socket away.
+QString CheckFolder(const QString& folder)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    const QByteArray path = folder.toLocal8Bit();
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 022) != 0)
+        return QStringLiteral("%1 is not a folder of this user that only this user may write in; remove it")
+            .arg(folder);
+    return {};
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    // Per user, as the runtime folder is; the socket lives in the shared temporary folder.
-    : QObject(parent), socketName_(name + u'-' + QString::number(::getuid())),
-      lock_(std::make_unique<QLockFile>(LockFolder() + u'/' + name + QStringLiteral(".lock")))
+QString InstanceFolder()
+{
+    return QStringLiteral("/tmp/vardel-corvane-%1").arg(::getuid());
+}
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder, QObject* parent)
+    : QObject(parent), name_(name), folder_(folder.isEmpty() ? InstanceFolder() : folder),
+      folderProblem_(CheckFolder(folder_)), lock_(std::make_unique<QLockFile>(LockFilePath()))
 {
     lock_->setStaleLockTime(0);  // a lock is stale only when its process is gone
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::Receive);
@@ -30,19 +49,21 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 
 bool SingleInstance::Acquire()
 {
-    if (!lock_->tryLock(0))
+    if (!folderProblem_.isEmpty() || !lock_->tryLock(0))
         return false;
-    // The lock is ours, so a socket left behind by a crashed instance can go.
-    QLocalServer::removeServer(socketName_);
+    // The lock is ours and guards the socket beside it, so a socket left behind by a crashed instance can go.
+    QLocalServer::removeServer(SocketPath());
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(socketName_);
+    server_.listen(SocketPath());
     return true;
 }
 
 bool SingleInstance::NotifyRunning() const
 {
+    if (!folderProblem_.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketName_);
+    socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(kMessageTimeoutMs))
         return false;
     socket.write(kShowMessage);
@@ -50,6 +71,20 @@ bool SingleInstance::NotifyRunning() const
     const bool sent = socket.waitForBytesWritten(kMessageTimeoutMs);
     socket.disconnectFromServer();
     return sent;
+}
+
+QString SingleInstance::Problem() const
+{
+    if (!folderProblem_.isEmpty())
+        return QStringLiteral("Vardel Corvane cannot start: %1.").arg(folderProblem_);
+    qint64 process = 0;
+    QString host;
+    QString application;
+    const QString holder =
+        lock_->getLockInfo(&process, &host, &application) ? QStringLiteral(" (process %1)").arg(process) : QString();
+    return QStringLiteral("Vardel Corvane is running already%1, but it does not answer at %2. End that process "
+                          "and start the program again.")
+        .arg(holder, SocketPath());
 }
 
 void SingleInstance::Receive()
@@ -65,6 +100,16 @@ void SingleInstance::Receive()
             socket->disconnectFromServer();
         });
     }
+}
+
+int HandOverToRunningInstance(const SingleInstance& instance)
+{
+    if (instance.NotifyRunning())
+        return 0;
+    const QString problem = instance.Problem();
+    std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("Vardel Corvane"), problem);
+    return 1;
 }
 
 }  // namespace corvane

@@ -27,10 +27,8 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("vardel-corvane"));
 
     corvane::SingleInstance instance;
-    if (!instance.Acquire()) {
-        instance.NotifyRunning();
-        return 0;
-    }
+    if (!instance.Acquire())
+        return corvane::HandOverToRunningInstance(instance);
     corvane::CMainDlg window;
     const corvane::StartUpResult started = window.Open();
     if (!started.proceed)

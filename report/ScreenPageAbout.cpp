@@ -44,8 +44,11 @@ ScreenPage BuildAboutPage(const ApplicationPaths& paths, const AboutPageOptions&
     FillPlaceholder(page, u"#AUTOUPDATE2#", AutoUpdateState(options.autoUpdate));
     FillPlaceholder(page, u"#AUTOUPDATE3#", LanguageText(47));
     FillPlaceholder(page, u"#LANGUAGE#", LanguageText(57));
-    FillPlaceholder(page, u"#LANGUAGE2#", options.languageDisplayName);
-    FillPlaceholder(page, u"#LANGUAGE3#", LanguageText(58));
+    std::u16string language(options.languageDisplayName);
+    if (options.languageAfterRestart)
+        language += u", " + std::u16string(LanguageText(62));
+    FillPlaceholder(page, u"#LANGUAGE2#", language);
+    FillPlaceholder(page, u"#LANGUAGE3#", LanguageText(options.languageAfterRestart ? 61 : 58));
     FillPlaceholder(page, u"#EULA#", LicenceText(options.language, programFolder));
     return {std::move(page), PageButtons{.websiteList = true, .about = false, .reportList = true}};
 }

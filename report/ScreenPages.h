@@ -32,6 +32,9 @@ struct AboutPageOptions {
     std::u16string_view languageDisplayName;
     // The language the program runs in; German shows the German licence text.
     UiLanguage language = UiLanguage::English;
+    // The language command chose another language, which comes with the next start: the page says so and
+    // offers to keep the running one.
+    bool languageAfterRestart = false;
 };
 
 // Enumerates the workspace into `list`, then for each website in turn loads it into `current`, takes its

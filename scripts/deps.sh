@@ -9,7 +9,8 @@ core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libidn2-d
 test=(python3 python3-jsonschema libxml2-utils)
 bench=(nginx hyperfine wget python3 time wrk)
 # Liberation Sans has Arial's widths, which the bitmap buttons' captions are laid out for.
-desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n fonts-liberation2)
+# The window-manager tests run the program under a virtual X server with a real window manager.
+desktop=(qt6-base-dev qt6-webengine-dev qt6-translations-l10n fonts-liberation2 xvfb xauth openbox)
 # .ci/run: the libFuzzer targets, built with clang and its sanitizer and fuzzer run-time.
 fuzz=(clang libclang-rt-14-dev)
 # scripts/check-format.sh

@@ -13,10 +13,10 @@ namespace corvane {
 // The save-file dialog's settings: it asks before an existing file is overwritten, hides the
 // read-only box and can be resized.
 struct SaveFileRequest {
-    std::u16string defaultExtension;  // "xml", without the dot
-    std::u16string defaultFileName;   // "sitemap.xml"
-    std::u16string filter;            // a language text naming the file types
-    std::filesystem::path initialFolder = "/";
+    std::u16string defaultExtension;        // "xml", without the dot
+    std::u16string defaultFileName;         // "sitemap.xml"
+    std::u16string filter;                  // a language text naming the file types
+    std::filesystem::path initialFolder{};  // empty: the front end's choice
 };
 
 class ExportShell {

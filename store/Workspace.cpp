@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,6 +227,29 @@ void LoadWebsiteNames(WebsiteList& list, WebsiteSettings& settings)
     }
 }
 
+namespace {
+
+// The temporary files that writes of the website's files left behind, at any age: a killed command's
+// half-written report can be megabytes.
+void DeleteTemporaryFilesOf(const std::filesystem::path& projectFile)
+{
+    std::set<std::string> targets;
+    for (std::u16string_view suffix : kWebsiteFileSuffixes)
+        targets.insert(projectFile.filename().native() + ToUtf8(suffix));
+    std::error_code error;
+    std::filesystem::directory_iterator entries(projectFile.parent_path(), error);
+    for (const auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
+        const std::string name = entries->path().filename().native();
+        constexpr std::size_t kMarkLength = std::string_view(".tmp-XXXXXX").size();
+        if (IsTemporaryFileName(name) && targets.contains(name.substr(0, name.size() - kMarkLength))) {
+            std::error_code ignored;
+            std::filesystem::remove(entries->path(), ignored);
+        }
+    }
+}
+
+}  // namespace
+
 int DeleteWebsiteFiles(std::u16string_view projectFilePath, std::error_code* projectFileError)
 {
     if (projectFilePath.empty())
@@ -238,6 +262,7 @@ int DeleteWebsiteFiles(std::u16string_view projectFilePath, std::error_code* pro
         else if (suffix.empty() && error && projectFileError)
             *projectFileError = error;
     }
+    DeleteTemporaryFilesOf(PathFromText(projectFilePath));
     return deleted;
 }
 

@@ -100,7 +100,8 @@ bool EnumerateWebsites(const std::filesystem::path& workspaceFolder, WebsiteList
 void LoadWebsiteNames(WebsiteList& list, WebsiteSettings& settings);
 
 // Deletes the website's files in the order of kWebsiteFileSuffixes, passing over files that are missing
-// or cannot be deleted. Returns how many were deleted. Nothing happens for an empty path. When the
+// or cannot be deleted, and then the temporary files left beside them (NAME.tmp-XXXXXX) at any age.
+// Returns how many of the website's files were deleted. Nothing happens for an empty path. When the
 // project file exists but cannot be deleted, `projectFileError` (if given) receives the system's reason.
 int DeleteWebsiteFiles(std::u16string_view projectFilePath, std::error_code* projectFileError = nullptr);
 

@@ -70,8 +70,9 @@ void CommandDispatcher::ShowReportListPage()
 
 void CommandDispatcher::ShowAboutPage()
 {
-    const AboutPageOptions options{session_.application.configuration.autoUpdate, session_.languageDisplayName,
-                                   session_.application.configuration.language};
+    const UiLanguage running = session_.application.configuration.language;
+    const AboutPageOptions options{session_.application.configuration.autoUpdate, session_.languageDisplayName, running,
+                                   session_.languageDisplayName != LanguageDisplayName(running)};
     ShowScreenPage(shell_, BuildAboutPage(session_.application.paths, options));
 }
 
@@ -174,7 +175,9 @@ void CommandDispatcher::SwitchLanguage()
     const UiLanguage next = toGerman ? UiLanguage::German : UiLanguage::English;
     session_.languageDisplayName = LanguageDisplayName(next);
     WriteLanguageFile(session_.application.paths.configFile, toGerman ? u"deutsch.lang" : u"english.lang");
-    shell_.ShowInformation(LanguageText(59), LanguageText(60));
+    // Back to the running language needs no restart.
+    if (next != session_.application.configuration.language)
+        shell_.ShowInformation(LanguageText(59), LanguageText(60));
     ShowAboutPage();
 }
 

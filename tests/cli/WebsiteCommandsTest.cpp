@@ -57,6 +57,29 @@ TEST(WebsiteCommands, AddListShowSetDelete)
     EXPECT_TRUE(Has(workspace.Run({"list"}).out, "no websites"));
 }
 
+// A killed command leaves the temporary files it was writing; those of the deleted website go with it,
+// however young, and another website's stay.
+TEST(WebsiteCommands, DeleteRemovesTheWebsitesLeftoverTemporaryFiles)
+{
+    TempWorkspace workspace;
+    const std::string gone = FileNameIn(workspace.Run({"add", "Gone", "http://example.org/"}).out);
+    const std::string kept = FileNameIn(workspace.Run({"add", "Kept", "http://example.net/"}).out);
+    const std::vector<std::string> leftovers = {gone + ".tmp-a1B2c3", gone + ".report.full.internal.html.tmp-Zz9yX8",
+                                                gone + ".root.tmp-000000"};
+    const std::vector<std::string> others = {kept + ".report.html.tmp-a1B2c3", gone + ".notes.tmp-a1B2c3",
+                                             gone + ".report.html.tmp-short", "config.ini.tmp-a1B2c3"};
+    for (const std::vector<std::string>* names : {&leftovers, &others})
+        for (const std::string& name : *names)
+            std::ofstream(workspace.Folder() / name) << "part of a file";
+
+    ASSERT_EQ(workspace.Run({"delete", gone, "--yes"}).code, 0);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(workspace.Folder() / name)) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(std::filesystem::exists(workspace.Folder() / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(workspace.Folder() / kept));
+}
+
 TEST(WebsiteCommands, EveryCommandTakesAStableSelector)
 {
     TempWorkspace workspace;

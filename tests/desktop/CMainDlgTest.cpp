@@ -459,24 +459,112 @@ private slots:
         QCOMPARE(reopened.size(), QSize(770, 570));
     }
 
+    // Escape is the window's cancel command wherever the focus is: on the page or on the window itself.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("onThePage");
+        QTest::newRow("focus on the page") << true;
+        QTest::newRow("focus on the window") << false;
+    }
+    void escapeClosesTheWindow()
+    {
+        QFETCH(bool, onThePage);
+        CMainDlg window;
+        QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
+        QVERIFY(WaitForPage(window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* target = onThePage ? window.View().focusProxy() : static_cast<QWidget*>(&window);
+        QVERIFY(target != nullptr);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    // A second start finds the first whatever its runtime and temporary folders are (a cron job, another
+    // shell, sudo -E), and leaves the first reachable for the starts after it.
+    void secondStartBringsTheFirstToTheFront_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("same environment") << QByteArray() << false;
+        QTest::newRow("another runtime folder") << QByteArray("XDG_RUNTIME_DIR") << true;
+        QTest::newRow("no runtime folder") << QByteArray("XDG_RUNTIME_DIR") << false;
+        QTest::newRow("another temporary folder") << QByteArray("TMPDIR") << true;
+    }
     void secondStartBringsTheFirstToTheFront()
     {
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, set);
         const QString name = QStringLiteral("corvane-test-%1").arg(::getpid());
         SingleInstance first(name);
         QVERIFY(first.Acquire());
         CMainDlg window;
         QVERIFY(window.Open(OptionsFor(*environment_)).proceed);
         connect(&first, &SingleInstance::ShowRequested, &window, &CMainDlg::BringToFront);
-        window.showMinimized();
-        QTRY_VERIFY(window.isMinimized());
+        QSignalSpy shown(&first, &SingleInstance::ShowRequested);
 
+        for (int start = 0; start < 2; ++start) {
+            window.showMinimized();
+            QTRY_VERIFY(window.isMinimized());
+            const int before = shown.count();
+            {
+                // The first of the two later starts runs in the other environment.
+                TempFolder elsewhere;
+                const QByteArray saved = qgetenv(variable.constData());
+                const bool hadIt = qEnvironmentVariableIsSet(variable.constData());
+                if (start == 0 && !variable.isEmpty()) {
+                    if (set)
+                        qputenv(variable.constData(), QByteArray::fromStdString(elsewhere.Path().string()));
+                    else
+                        qunsetenv(variable.constData());
+                }
+                SingleInstance second(name);
+                const bool acquired = second.Acquire();
+                const bool delivered = second.NotifyRunning();
+                if (!variable.isEmpty()) {
+                    if (hadIt)
+                        qputenv(variable.constData(), saved);
+                    else
+                        qunsetenv(variable.constData());
+                }
+                QVERIFY(!acquired);
+                QVERIFY(delivered);
+            }
+            QTRY_COMPARE(shown.count(), before + 1);
+            QTRY_VERIFY(!window.isMinimized());
+            QVERIFY(window.isVisible());
+        }
+    }
+
+    // A start that cannot reach the running one says so, naming its process, and ends with 1; so does a
+    // start whose lock folder another user could write in.
+    void aStartThatCannotReachTheRunningOneSaysSo()
+    {
+        const QString name = QStringLiteral("corvane-test-unreached-%1").arg(::getpid());
+        SingleInstance first(name);
+        QVERIFY(first.Acquire());
+        QVERIFY(QFile::remove(first.SocketPath()));  // the first listens on, where no one can reach it
         SingleInstance second(name);
         QVERIFY(!second.Acquire());
-        QSignalSpy shown(&first, &SingleInstance::ShowRequested);
-        QVERIFY(second.NotifyRunning());
-        QVERIFY(shown.wait(5000));
-        QTRY_VERIFY(!window.isMinimized());
-        QVERIFY(window.isVisible());
+        {
+            ModalAnswer answer(ModalAnswer::Answer::Accept);
+            QCOMPARE(HandOverToRunningInstance(second), 1);
+            QCOMPARE(answer.Seen(), QStringList{QStringLiteral("QMessageBox|Vardel Corvane")});
+            QVERIFY2(answer.MessageTexts().first().contains(QStringLiteral("process %1").arg(::getpid())),
+                     qPrintable(answer.MessageTexts().first()));
+        }
+
+        TempFolder open;
+        std::filesystem::permissions(open.Path(), std::filesystem::perms::all);
+        SingleInstance unsafe(name, QString::fromStdString(open.Path().string()));
+        QVERIFY(!unsafe.Acquire());
+        ModalAnswer answer(ModalAnswer::Answer::Accept);
+        QCOMPARE(HandOverToRunningInstance(unsafe), 1);
+        QVERIFY2(answer.MessageTexts().first().contains(QString::fromStdString(open.Path().string())),
+                 qPrintable(answer.MessageTexts().first()));
+        QVERIFY(!std::filesystem::exists(open / (name.toStdString() + ".lock")));
     }
 
     void missingLanguageFileEndsWithTheCriticalError()

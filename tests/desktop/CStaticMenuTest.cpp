@@ -106,6 +106,35 @@ private slots:
         QCOMPARE(QToolTip::text(), QStringLiteral("Start the check"));
     }
 
+    // Disabled means the disabled picture throughout, no hover picture and no tip, also when the mouse
+    // leaves and enters again: Qt sends enter and leave to a disabled widget too (sent here by hand, as
+    // the offscreen platform leaves them out for a disabled widget).
+    void disabledButtonTakesNoHoverAndNoTip()
+    {
+        Bar bar;
+        bar.plain->SetTip(QStringLiteral("Pause the check"));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::mouseMove(&bar.window, QPoint(100, 50));
+        QTest::mouseMove(&bar.window, QPoint(10, 10));
+        QTRY_COMPARE(bar.plain->Current(), Picture::Hover);
+        bar.plain->setEnabled(false);
+        QCOMPARE(bar.plain->Current(), Picture::Disabled);
+
+        QEvent leave(QEvent::Leave);
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), bar.plain->mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(bar.plain, &leave);
+        QApplication::sendEvent(bar.plain, &enter);
+        QCOMPARE(bar.plain->Current(), Picture::Disabled);
+        // Twice the tip's delay: an enabled button shows its tip by then.
+        QTest::qWait(1000);
+        QVERIFY(!QToolTip::isVisible());
+        QApplication::sendEvent(bar.plain, &leave);
+        QCOMPARE(bar.plain->Current(), Picture::Disabled);
+        bar.plain->setEnabled(true);
+        QCOMPARE(bar.plain->Current(), Picture::Normal);
+    }
+
 private:
     DesktopTestEnvironment environment_;
 };

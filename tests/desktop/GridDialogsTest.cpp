@@ -1,6 +1,8 @@
-// The grid's search dialog and the CSV options dialog, driven through their widgets while they run modally.
+// The grid's search dialog, the CSV options dialog and the exports' save dialog, driven through their widgets
+// while they run modally.
 #include "desktop/CGridCSVOptions.h"
 #include "desktop/CGridSearch.h"
+#include "desktop/QtExportShell.h"
 #include "desktop/QtText.h"
 #include "support/ChildWidgets.h"
 #include "support/DesktopTestEnvironment.h"
@@ -9,10 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 
 using namespace corvane;
@@ -164,6 +168,43 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         QVERIFY(!CGridCSVOptions::Run(nullptr, {u';', u"utf-8"}).has_value());
+    }
+
+    // The first save dialog opens in the documents folder, every later one in the folder of the last file
+    // saved, from any window; a folder that has gone since is passed over.
+    void saveDialogStartsInTheLastFolderUsed()
+    {
+        test::TempFolder home;
+        const std::filesystem::path documents = home / "Papers";
+        const std::filesystem::path chosen = home / "exports";
+        std::filesystem::create_directories(documents);
+        std::filesystem::create_directories(chosen);
+        std::ofstream(home / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.Path().string()));
+
+        QWidget mainWindow;
+        QWidget gridWindow;
+        QtExportShell fromMain(&mainWindow);
+        QtExportShell fromGrid(&gridWindow);
+        const auto ask = [](QtExportShell& shell, const std::filesystem::path& answer) {
+            QString opened;
+            InNextModal([&](QWidget& modal) {
+                auto& dialog = dynamic_cast<QFileDialog&>(modal);
+                opened = dialog.directory().absolutePath();
+                dialog.selectFile(QString::fromStdString(answer.string()));
+                static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, which takes the chosen name
+            });
+            const std::optional<std::filesystem::path> saved = shell.AskSaveFilePath({u"csv", u"pages.csv", u""});
+            return QStringList{opened, QString::fromStdString(saved.value_or("").string())};
+        };
+        const auto text = [](const std::filesystem::path& path) { return QString::fromStdString(path.string()); };
+        // Opened in, and saved as:
+        QCOMPARE(ask(fromGrid, chosen / "pages.csv"), (QStringList{text(documents), text(chosen / "pages.csv")}));
+        QCOMPARE(ask(fromMain, documents / "map.xml"), (QStringList{text(chosen), text(documents / "map.xml")}));
+        QCOMPARE(ask(fromGrid, chosen / "b.txt").first(), text(documents));
+        std::filesystem::remove_all(chosen);
+        QCOMPARE(ask(fromGrid, documents / "c.txt").first(), text(documents));
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
 private:

@@ -218,6 +218,13 @@ void SettingDialogsTest::listEditorButtonsEditTheShownList_data()
     QTest::addRow("add keeps the selection, empties the field")
         << includes << two << 1 << "http://aa.example/"
         << "add" << QStringList{a, "http://aa.example/", b} << b << "";
+    // Enter in the field adds what was typed; it does not press OK.
+    QTest::addRow("Enter in the field adds") << includes << two << -1 << "http://aa.example/"
+                                             << "Return" << QStringList{a, "http://aa.example/", b} << ""
+                                             << "";
+    QTest::addRow("keypad Enter in the field adds") << excludes << QStringList{"/b"} << -1 << "/a"
+                                                    << "Enter" << QStringList{"/a", "/b"} << ""
+                                                    << "";
     QTest::addRow("exclude differing in case: one entry") << excludes << QStringList{"/Admin"} << -1 << "/admin"
                                                           << "add" << QStringList{"/Admin"} << ""
                                                           << "";
@@ -255,7 +262,9 @@ void SettingDialogsTest::listEditorButtonsEditTheShownList()
         ClickEntry(list, select);
     if (!typed.isEmpty())
         TypeOver(edit, typed);
-    if (!button.isEmpty())
+    if (button == "Return" || button == "Enter")
+        QTest::keyClick(edit, button == "Return" ? Qt::Key_Return : Qt::Key_Enter);
+    else if (!button.isEmpty())
         Click(dialog, button.toLatin1().constData());
 
     QCOMPARE(Shown(list), shown);

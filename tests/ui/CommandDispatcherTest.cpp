@@ -467,6 +467,31 @@ TEST_F(CommandDispatcherTest, LanguageAndAutomaticUpdateAreWrittenToTheConfigura
     EXPECT_EQ(shell_.buttons, (PageButtons{true, false, true}));  // the about page
 }
 
+// After a switch the program still runs in its language: the About page names the new one as coming with
+// the next start and offers to keep the running one, not to switch to the language just chosen; keeping it
+// needs no restart, so nothing is said then.
+TEST_F(CommandDispatcherTest, AboutPageAfterALanguageSwitchOffersToKeepTheRunningLanguage)
+{
+    const auto languageRow = [this] {
+        const std::u16string& page = shell_.pages.back();
+        const std::size_t row = page.find(u"<td>T57</td>");
+        return row == std::u16string::npos ? std::u16string() : page.substr(row, page.find(u"</tr>", row) - row);
+    };
+    dispatcher_.ShowAboutPage();
+    EXPECT_EQ(
+        languageRow(),
+        u"<td>T57</td><td>English</td><td><a class=\"but\" href=\"http://corvane.invalid/language\">T58</a></td>");
+    Go(u"language");
+    EXPECT_EQ(languageRow(),
+              u"<td>T57</td><td>Deutsch (German), T62</td><td><a class=\"but\" "
+              u"href=\"http://corvane.invalid/language\">T61</a></td>");
+    Go(u"language");
+    EXPECT_EQ(
+        languageRow(),
+        u"<td>T57</td><td>English</td><td><a class=\"but\" href=\"http://corvane.invalid/language\">T58</a></td>");
+    EXPECT_EQ(std::ranges::count(shell_.calls, std::string("info T59|T60")), 1);
+}
+
 TEST_F(CommandDispatcherTest, UpdateCheckWithoutAnAnswerSaysThereIsNothingNew)
 {
     Go(u"checkupdate");
