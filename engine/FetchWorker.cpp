@@ -2,7 +2,6 @@
 
 #include "engine/Extractors.h"
 #include "engine/FetchSupport.h"
-#include "engine/IdnaHost.h"
 #include "engine/UriCanonical.h"
 #include "engine/UrlRules.h"
 #include "text/Utf16Text.h"
@@ -90,9 +89,13 @@ void TakeRedirectTarget(WorkerSlot& slot, const HttpResponse& response)
     if (slot.statusCode < 300 || slot.statusCode > 399 || Aborted(slot) || !response.location ||
         response.location->empty() || response.location->size() > kMaxUriLength)
         return;
-    // Its host is recorded as a link's would be: one record per host, and none that can spoof one.
-    std::u16string target = UriWithSafeHost(*response.location);
-    if (target.size() <= kMaxUriLength)
+    // An absolute target is recorded in the canonical form a link gets (its host in IDNA form, or escaped
+    // where it is no valid name), so it meets the link's record and can never spoof a host; one that
+    // has no canonical form is not taken. A relative one names no host and stays as written.
+    std::u16string target = Canonicalize(*response.location);
+    if (target.empty() && response.location->find(u"://") == std::u16string::npos)
+        target = *response.location;
+    if (!target.empty())
         slot.links.Add(std::move(target));
 }
 

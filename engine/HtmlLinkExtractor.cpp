@@ -115,11 +115,8 @@ private:
     TextSpan TakeAttributeValue(std::size_t from, std::size_t close)
     {
         if (rule_.kind != ScanKind::Style) {
-            std::size_t open = from;
-            while (open < close && IsSpace(text_[open]))
-                ++open;
-            if (open < close && (text_[open] == u'"' || text_[open] == u'\''))
-                return QuotedValue(text_, open, close);
+            if (const std::optional<TextSpan> quoted = QuotedValue(text_, from, close))
+                return *quoted;
         }
         return values_.Take(from, close);
     }
@@ -155,12 +152,8 @@ std::optional<TextSpan> BaseHref(std::u16string_view text, std::size_t start, st
     const std::size_t href = FindNoCase(tag, u"href=", start);
     if (href == std::u16string_view::npos)
         return std::nullopt;
-    std::size_t open = href + 5;
-    while (open < close && IsSpace(text[open]))
-        ++open;
-    if (open < close && (text[open] == u'"' || text[open] == u'\''))
-        return QuotedValue(text, open, close);
-    return CutValue(text, open, close, false);
+    const std::size_t from = href + 5;
+    return QuotedValue(text, from, close).value_or(CutValue(text, from, close, false));
 }
 
 // A value as the page means it: character references decoded (into `decoded`, when it has any). A url(

@@ -18,10 +18,4 @@ std::optional<std::u16string> AuthorityWithAsciiHost(std::u16string_view authori
 // `uri` ("scheme://authority...") with the host of its authority converted as above where it can be.
 std::u16string UriWithAsciiHost(std::u16string_view uri);
 
-// `uri` with its host in the form the crawl records: converted as above where it can be; a host that
-// is no valid international name keeps its ASCII and has every other character (beyond ASCII, control
-// characters, space) percent-escaped as UTF-8, so that no right-to-left override or other invisible
-// character is shown as written. A text without "://" is returned as it is.
-std::u16string UriWithSafeHost(std::u16string_view uri);
-
 }  // namespace corvane

@@ -112,15 +112,20 @@ TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit,
     return {begin, end};
 }
 
-TextSpan QuotedValue(std::u16string_view text, std::size_t open, std::size_t limit)
+std::optional<TextSpan> QuotedValue(std::u16string_view text, std::size_t from, std::size_t limit)
 {
+    std::size_t open = from;
+    while (open < limit && IsSpace(text[open]))
+        ++open;
+    if (open == limit || !IsQuote(text[open]))
+        return std::nullopt;
     std::size_t begin = open + 1;
     std::size_t end = FindUnit(text.data(), begin, limit, text[open]);
     while (begin < end && IsSpace(text[begin]))
         ++begin;
     while (end > begin && IsSpace(text[end - 1]))
         --end;
-    return {begin, end};
+    return TextSpan{begin, end};
 }
 
 bool ValueReader::EndsValue(char16_t c) const

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,9 +72,10 @@ TextSpan CutValue(std::u16string_view text, std::size_t from, std::size_t limit,
 // white space) is empty rather than the word behind it.
 TextSpan TakeValue(std::u16string_view text, std::size_t from, std::size_t limit, bool parenEnds);
 
-// An attribute value written in quotes, the quote at `open`: up to the same quote (or `limit` when
-// there is none), white space at both ends dropped. Spaces and the other quote belong to the value.
-TextSpan QuotedValue(std::u16string_view text, std::size_t open, std::size_t limit);
+// The attribute value at `from` (after white space) if it is written in quotes: up to the same quote (or
+// `limit` when there is none), white space at both ends dropped. Spaces and the other quote belong to
+// the value. nullopt for an unquoted value.
+std::optional<TextSpan> QuotedValue(std::u16string_view text, std::size_t from, std::size_t limit);
 
 // TakeValue for the values of one scan, whose `from` never decreases: each unit of the text is looked at
 // a bounded number of times over the whole scan, however many values share their end (nested url(

@@ -2,10 +2,10 @@
 
 #include "text/CharacterReferences.h"
 #include "text/KeyedHash.h"
+#include "text/PercentDecoding.h"
 #include "text/Utf16Text.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace corvane {
 
@@ -50,32 +50,6 @@ private:
     std::size_t searchedFrom_ = 0;
     std::size_t found_ = npos;
 };
-
-// "%xx" escapes turned into the bytes they stand for, read as UTF-8 (invalid sequences give U+FFFD,
-// as browsers decode a fragment); nullopt when the text has no escape.
-std::optional<std::u16string> PercentDecoded(std::u16string_view text)
-{
-    if (text.find(u'%') == npos)
-        return std::nullopt;
-    const std::string bytes = ToUtf8(text);
-    std::string decoded;
-    decoded.reserve(bytes.size());
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        c = static_cast<char>(c | 0x20);
-        return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-    };
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) >= 0 && hex(bytes[i + 2]) >= 0) {
-            decoded.push_back(static_cast<char>(hex(bytes[i + 1]) * 16 + hex(bytes[i + 2])));
-            i += 2;
-        } else {
-            decoded.push_back(bytes[i]);
-        }
-    }
-    return FromUtf8(decoded);
-}
 
 }  // namespace
 
@@ -155,11 +129,12 @@ bool AnchorTargets::Defines(std::u16string_view anchor) const
         return false;
     if (tooManyNames_ || HasName(name))
         return true;
-    const std::optional<std::u16string> decoded = PercentDecoded(name);
-    if (decoded && !decoded->empty() && HasName(*decoded))
+    // Decoded as browsers decode a fragment: invalid UTF-8 gives U+FFFD.
+    const std::u16string decoded = name.find(u'%') == npos ? std::u16string(name) : FromUtf8(PercentDecodedBytes(name));
+    if (decoded != name && HasName(decoded))
         return true;
     // A browser scrolls to the top of the page for #top when no element has that name.
-    return EqualsNoCase(decoded.value_or(std::u16string(name)), u"top");
+    return EqualsNoCase(decoded, u"top");
 }
 
 void AnchorTargets::Clear()
