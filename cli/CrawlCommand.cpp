@@ -3,7 +3,9 @@
 #include "cli/ProgressPrinter.h"
 #include "cli/ReportCommand.h"
 #include "cli/SettingKeys.h"
+#include "cli/WebsiteStart.h"
 #include "cli/WorkspaceAccess.h"
+#include "engine/SiteFolder.h"
 #include "model/LinkVerdict.h"
 #include "report/CrawlCompletion.h"
 #include "report/FindingsDiff.h"
@@ -13,7 +15,6 @@
 #include "store/ProjectFile.h"
 #include "text/Utf16Text.h"
 #include "ui/FetchFailureTexts.h"
-#include "ui/WebsiteUri.h"
 
 #include <atomic>
 #include <chrono>
@@ -92,6 +93,10 @@ CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::
             settings.BACKOFF = true;
         } else if (args.TakeFlag("--recheck")) {
             settings.RECHECK = true;
+        } else if (const auto siteUrl = args.TakeOption("--site-url")) {
+            settings.SITEURL = SiteUrlOrThrow(*siteUrl);
+        } else if (args.TakeFlag("--orphans")) {
+            options.orphans = true;
         } else if (const auto agent = args.TakeOption("--user-agent")) {
             if (agent->empty())
                 throw CommandError{"option --user-agent needs N, M, GB, GBM or a text"};
@@ -187,6 +192,22 @@ bool FindWebsite(const WebsiteList& list, const std::u16string& uri, WebsiteSett
     return false;
 }
 
+// The files of the website's folder with a web type that no answered link of the crawl was read from.
+std::vector<std::string> OrphanFiles(const PageTable& table, const WebsiteSettings& settings)
+{
+    const std::optional<SiteFolder> folder = SiteFolder::Of(settings);
+    if (!folder)
+        return {};
+    std::vector<std::string> served;
+    for (const PageRecord& record : table) {
+        if (record.statusCode == 200 && folder->Serves(record.uri)) {
+            if (std::string file = folder->ServedFile(record.uri); !file.empty())
+                served.push_back(std::move(file));
+        }
+    }
+    return folder->Orphans(served);
+}
+
 }  // namespace
 
 int CrawlCommand(Arguments& args, const CommandContext& context)
@@ -199,12 +220,10 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     const WebsiteList list = ListWebsites(workspace);
     WebsiteSettings settings;
     const std::u16string entered = Trim(FromUtf8(target));
-    if (!StartsWithNoCase(entered, u"http://") && !StartsWithNoCase(entered, u"https://")) {
+    if (!StartsWithNoCase(entered, u"http://") && !StartsWithNoCase(entered, u"https://") && !IsFolderTarget(target)) {
         LoadWebsite(list, target, settings);
     } else {
-        const std::u16string uri = StartUriFromEntry(entered);
-        if (uri.empty())
-            throw CommandError{"'" + target + "' cannot be made into a URI"};
+        const std::u16string uri = WebsiteStartOrThrow(target);
         if (!FindWebsite(list, uri, settings)) {
             settings.Reset();
             settings.NAME = uri;
@@ -213,6 +232,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     }
     // Flags are read before a new website gets its file, so that a mistake leaves nothing behind.
     const CrawlRunOptions options = ReadCrawlFlags(args, settings, context.err);
+    if (options.orphans && !IsFolderWebsite(settings))
+        throw CommandError{"--orphans lists the files of a folder; " + ToUtf8(settings.URI) + " is no folder"};
     if (settings.projectFilePath.empty()) {
         WebsiteSettings created;
         if (!CreateNew(created, workspace))
@@ -232,6 +253,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     // Taken while the crawl thread still owns the table; printed after the main report's path.
     std::ostringstream detailReports;
     FindingsReport findings;
+    std::vector<std::string> orphans;
     bool newFailure = false;
     int code = RunCrawl(
         settings, options,
@@ -246,6 +268,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
                 PrintDetailReports(detailReports, table, settings);
             if (!options.outputs.empty())
                 findings = BuildFindings(table, settings);
+            if (options.orphans)
+                orphans = OrphanFiles(table, settings);
             if (options.failOnNew) {
                 // Without a previous result (a first crawl) every error status is new.
                 PageTable previous;
@@ -269,6 +293,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n'
                 << detailReports.str();
+    for (const std::string& orphan : orphans)
+        context.out << "orphan: " << orphan << '\n';
     WriteOutputs(options.outputs, findings, context.out);
     return code;
 }

@@ -20,6 +20,7 @@ struct CrawlRunOptions {
     bool strict = false;   // --strict: unverified links count as failures
     std::vector<OutputRequest> outputs;
     bool failOnNew = false;  // exit code 1 only for URIs that fail and did not before
+    bool orphans = false;    // list the files of a folder website that no link reaches
 };
 
 // Reads the crawl flags into `settings` (numbers are brought into their setting ranges).

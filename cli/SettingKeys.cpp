@@ -62,6 +62,7 @@ const std::vector<SettingKey>& SettingKeys()
         Number("MAXRECORDS", &S::MAXRECORDS, kBudgetRange),
         Number("MAXPAGES", &S::MAXPAGES, kBudgetRange),
         Number("MAXTIME", &S::MAXTIME, kBudgetRange),
+        Text("SITEURL", &S::SITEURL, SettingKind::SiteUrl),
         Text("LAST", &S::LAST, SettingKind::ReadOnly),
     };
     return keys;

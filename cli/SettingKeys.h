@@ -12,7 +12,7 @@
 
 namespace corvane::cli {
 
-enum class SettingKind { Text, StartUri, Number, Flag, List, ReadOnly };
+enum class SettingKind { Text, StartUri, SiteUrl, Number, Flag, List, ReadOnly };
 
 struct SettingKey {
     const char* key;

@@ -37,7 +37,7 @@ int SitemapCommand(Arguments& args, const CommandContext& context)
                     << " has no crawl result yet; the sitemap holds only its start URI\n";
     const std::filesystem::path path = output.value_or(*kind == SitemapKind::Xml ? "sitemap.xml" : "sitemap.txt");
     SaveFailure failure;
-    if (!SaveSitemap(path, *kind, table, settings.URI, &failure))
+    if (!SaveSitemap(path, *kind, table, SiteAddress(settings), &failure))
         throw CommandError{"cannot write the sitemap " + path.string() + ": " +
                            SaveFailureText(failure, SitemapCharset(*kind))};
     context.out << path.string() << '\n';

@@ -1,10 +1,10 @@
 #include "cli/WebsiteCommands.h"
 
 #include "cli/SettingKeys.h"
+#include "cli/WebsiteStart.h"
 #include "cli/WorkspaceAccess.h"
 #include "store/ProjectFile.h"
 #include "text/Utf16Text.h"
-#include "ui/WebsiteUri.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,14 +19,6 @@ void ExpectNoMore(Arguments& args, const std::string& command)
 {
     if (!args.Empty())
         args.RejectNext(command);
-}
-
-std::u16string StartUriOrThrow(const std::string& entered)
-{
-    const std::u16string uri = StartUriFromEntry(FromUtf8(entered));
-    if (uri.empty())
-        throw CommandError{"'" + entered + "' cannot be made into a URI"};
-    return uri;
 }
 
 std::int64_t ParseWholeNumber(const std::string& text, const std::string& key)
@@ -98,7 +90,8 @@ void SetValue(const SettingKey& key, WebsiteSettings& settings, Arguments& args,
     const std::string value = args.TakePositional("a value for " + std::string(key.key));
     switch (key.kind) {
     case SettingKind::Text: settings.*key.text = FromUtf8(value); break;
-    case SettingKind::StartUri: settings.*key.text = StartUriOrThrow(value); break;
+    case SettingKind::StartUri: settings.*key.text = WebsiteStartOrThrow(value); break;
+    case SettingKind::SiteUrl: settings.*key.text = SiteUrlOrThrow(value); break;
     case SettingKind::Number: {
         const std::int64_t number = ParseWholeNumber(value, key.key);
         const SettingRange range = key.range.value_or(SettingRange{0, INT32_MAX, 0});
@@ -123,7 +116,7 @@ int AddCommand(Arguments& args, const CommandContext& context)
     const std::string name = args.TakePositional("website name");
     const std::string entered = args.TakePositional("start URI");
     ExpectNoMore(args, "add");
-    const std::u16string uri = StartUriOrThrow(entered);
+    const std::u16string uri = WebsiteStartOrThrow(entered);
     const std::filesystem::path workspace = OpenWorkspace(context);
     const WorkspaceLock lock = LockForEdit(workspace);
     WebsiteSettings settings;

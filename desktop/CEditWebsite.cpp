@@ -3,6 +3,7 @@
 #include "desktop/DialogLook.h"
 #include "desktop/QtText.h"
 
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,8 @@ constexpr int kHintGap = 10;
 
 CEditWebsite::CEditWebsite(const WebsiteDialogState& initial, QWidget* owner)
     : QDialog(owner), state_(initial), name_(new QLineEdit(ToQString(initial.name), this)),
-      uri_(new QLineEdit(ToQString(initial.uri), this))
+      uri_(new QLineEdit(ToQString(initial.uri), this)),
+      problem_(MakeHintLabel(Text(kWebsiteDialogTexts.folderProblem), this))
 {
     const auto& texts = kWebsiteDialogTexts;
     QVBoxLayout* column = SetUpSettingDialog(*this, Text(texts.title), Text(texts.heading));
@@ -42,6 +44,16 @@ CEditWebsite::CEditWebsite(const WebsiteDialogState& initial, QWidget* owner)
     addField(texts.nameLabel, name_, texts.nameHint);
     fields->setRowMinimumHeight(row++, kHintGap);
     addField(texts.uriLabel, uri_, texts.uriHint);
+    auto* chooseFolder = new QPushButton(Text(texts.chooseFolder), this);
+    chooseFolder->setObjectName(QStringLiteral("chooseFolder"));
+    chooseFolder->setAutoDefault(false);
+    connect(chooseFolder, &QPushButton::clicked, this, &CEditWebsite::ChooseFolder);
+    fields->addWidget(chooseFolder, row++, 1, Qt::AlignLeft);
+    problem_->setObjectName(QStringLiteral("folderProblem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #b00020"));
+    problem_->hide();
+    fields->addWidget(problem_, row++, 1);
     column->addLayout(fields);
 
     const OkCancelButtons buttons = AddOkCancelRow(*this, *column, Text(texts.ok), Text(texts.cancel));
@@ -61,7 +73,22 @@ void CEditWebsite::Accept()
     state_.uri = FromQString(uri_->text());
     AcceptWebsiteDialog(state_);
     uri_->setText(ToQString(state_.uri));
+    if (state_.folderProblem) {
+        problem_->show();
+        adjustSize();
+        uri_->setFocus();
+        return;
+    }
     accept();
+}
+
+void CEditWebsite::ChooseFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, Text(kWebsiteDialogTexts.chooseFolder));
+    if (folder.isEmpty())
+        return;
+    uri_->setText(folder);
+    problem_->hide();
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
-// The website dialog: name and start URI of a website. OK cleans the URI into its field and closes;
-// Cancel changes nothing. User-interface thread.
+// The website dialog: name and start of a website, a web address or a folder (typed, or picked with
+// the folder button). OK cleans the start into its field and closes, unless the folder cannot be
+// checked, which it says; Cancel changes nothing. User-interface thread.
 #pragma once
 
 #include "ui/WebsiteDialog.h"
@@ -8,6 +9,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 
 namespace corvane {
@@ -26,10 +28,12 @@ public:
 
 private:
     void Accept();
+    void ChooseFolder();
 
     WebsiteDialogState state_;
     QLineEdit* name_;
     QLineEdit* uri_;
+    QLabel* problem_;
 };
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "engine/IdnaHost.h"
 #include "engine/LinkIntegration.h"
 #include "engine/RobotsFetch.h"
+#include "engine/SiteFolder.h"
 #include "model/LinkVerdict.h"
 
 #include <algorithm>
@@ -103,15 +104,16 @@ WebsiteSettings CrawlSettings(const WebsiteSettings& settings)
     // A negative count would never dispatch anything, a huge one retry a dead URI for days.
     crawl.MAXRETRIES = kMaxRetriesRange.Clamp(settings.MAXRETRIES);
     // A start URI stored before international host names were converted: its links come out converted.
-    crawl.URI = UriWithAsciiHost(settings.URI);
+    // A folder's pages are recorded under the address it is deployed at, when it has one.
+    crawl.URI = IsFolderWebsite(settings) ? SiteAddress(settings) : UriWithAsciiHost(settings.URI);
     return crawl;
 }
 
 }  // namespace
 
 CrawlController::CrawlController(const WebsiteSettings& settings, CrawlObserver* observer, CompletionHook onComplete)
-    : settings_(CrawlSettings(settings)), slotsInUse_(settings_.THREADS), observer_(observer),
-      onComplete_(std::move(onComplete))
+    : settings_(CrawlSettings(settings)), folder_(SiteFolder::Of(settings)), slotsInUse_(settings_.THREADS),
+      observer_(observer), onComplete_(std::move(onComplete))
 {
     Initialise();
     rows_.assign(static_cast<std::size_t>(slotsInUse_), WorkerRow{});
@@ -148,7 +150,7 @@ void CrawlController::Initialise()
     scheduler_ = std::make_unique<HostScheduler>(
         std::max(0, settings_.RATE),
         settings_.HOSTCONNECTIONS > 0 ? std::min(settings_.HOSTCONNECTIONS, slotsInUse_) : slotsInUse_,
-        settings_.ROBOTS);
+        settings_.ROBOTS, folder_ ? folder_->Address() : std::u16string());
     pagesFetched_ = 0;
     neverFetched_ = 0;
     timeUp_ = false;
@@ -186,7 +188,10 @@ void CrawlController::Start()
                     w->hasJob = false;
                 }
                 switch (w->job) {
-                case Job::Page: RunFetch(*slot, w->client, settings_); break;
+                case Job::Page:
+                    RunFetch(*slot, w->client, settings_, folder_ ? &*folder_ : nullptr,
+                             clientOptions_.bodyBudget.get());
+                    break;
                 case Job::Robots: {
                     FetchFailure failure = FetchFailure::None;
                     w->robots = FetchRobotsRules(w->client, slot->uri, settings_, slot->abort, &failure);
@@ -410,7 +415,7 @@ bool CrawlController::DispatchOne()
             continue;
         }
         // An internal page may need a GET after its HEAD: both count against the host's rate.
-        const int turns = rechecking_ || record.external ? 1 : 2;
+        const int turns = rechecking_ || record.external || host->local ? 1 : 2;
         scheduler_->StartRequest(*host, now, turns);
         StartJob(free, rechecking_ ? Job::Recheck : Job::Page, *host, record.uri, &record);
         jobs_[static_cast<std::size_t>(free)].turns = turns;
@@ -601,7 +606,10 @@ void CrawlController::TakeFailedAttempt(PageRecord& record, const WorkerSlot& sl
     record.size = 0;
     record.statusCode = 0;
     // A stopped fetch is tried again later (or, at the time budget, never) and has nothing to tell.
-    record.statusText = interrupted ? std::u16string() : failureTexts_[std::size_t(slot.failure)];
+    if (interrupted)
+        record.statusText.clear();
+    else
+        record.statusText = slot.failureText.empty() ? failureTexts_[std::size_t(slot.failure)] : slot.failureText;
     record.md5.clear();
     record.contentType.clear();
     record.charset.clear();

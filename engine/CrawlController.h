@@ -8,6 +8,7 @@
 
 #include "engine/HostScheduler.h"
 #include "engine/HttpClient.h"
+#include "engine/SiteFolder.h"
 #include "model/FetchFailure.h"
 #include "model/PageTable.h"
 #include "model/WebsiteSettings.h"
@@ -190,6 +191,7 @@ private:
     CrawlSnapshot MakeSnapshot() const;
 
     const WebsiteSettings settings_;
+    const std::optional<SiteFolder> folder_;  // where internal pages are read from instead of the web
     const int slotsInUse_;
     CrawlObserver* observer_;
     CompletionHook onComplete_;

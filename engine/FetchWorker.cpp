@@ -1,11 +1,13 @@
 #include "engine/FetchWorker.h"
 
+#include "engine/CharsetDecoder.h"
 #include "engine/Extractors.h"
 #include "engine/FetchSupport.h"
 #include "engine/UriCanonical.h"
 #include "engine/UrlRules.h"
 #include "text/Utf16Text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvane {
@@ -24,8 +26,9 @@ public:
     }
     void SetBase(std::u16string_view href) override
     {
-        std::u16string base = Resolve(slot_.uri, TrimView(href));
-        if (StartsWithNoCase(base, u"http://") || StartsWithNoCase(base, u"https://"))
+        std::u16string base = ResolveOnSite(slot_.uri, href, settings_);
+        if (StartsWithNoCase(base, u"http://") || StartsWithNoCase(base, u"https://") ||
+            (IsFileUri(base) && IsFileUri(slot_.uri)))
             base_ = std::move(base);
     }
 
@@ -139,6 +142,40 @@ void ReadPage(WorkerSlot& slot, HttpResponse& response, const WebsiteSettings& s
         ExtractCssLinksInPlace(body, sink, slot.abort);
 }
 
+// A read of the website's folder, answered as a static web server would answer the same address.
+void ReadFromFolder(WorkerSlot& slot, const SiteFolder& folder, const WebsiteSettings& settings, BodyBudget* budget)
+{
+    slot.requestsSent = 1;
+    FolderAnswer answer = folder.Read(slot.uri, HttpClient::kMaxBodyBytes, budget, slot.abort);
+    if (Aborted(slot))
+        return;
+    if (answer.statusCode == 0) {
+        FailAttempt(slot, FetchFailure::None);
+        slot.failureText = std::move(answer.statusText);
+        // A file that cannot be read now will not be readable a moment later.
+        slot.errorCount = std::max(slot.errorCount, settings.MAXRETRIES + 1);
+        return;
+    }
+    HttpResponse response;
+    response.statusCode = answer.statusCode;
+    response.statusText = std::move(answer.statusText);
+    response.contentType = std::move(answer.contentType);
+    response.contentLength = answer.size;
+    if (!answer.location.empty())
+        response.location = std::move(answer.location);
+    if (answer.statusCode != 200 ||
+        !(Contains(*response.contentType, u"text/html") || Contains(*response.contentType, u"text/css"))) {
+        TakeStatus(slot, response);
+        TakeRedirectTarget(slot, response);
+        return;
+    }
+    response.bodyTicket = std::move(answer.bodyTicket);
+    response.body = DecodeBody(answer.bytes, *response.contentType);
+    response.bodyTruncated = answer.truncated;
+    std::string().swap(answer.bytes);
+    ReadPage(slot, response, settings);
+}
+
 }  // namespace
 
 int EffectiveTimeoutSeconds(std::int32_t timeoutSetting)
@@ -146,8 +183,18 @@ int EffectiveTimeoutSeconds(std::int32_t timeoutSetting)
     return (timeoutSetting >= 1 && timeoutSetting <= 120) ? timeoutSetting : 5;
 }
 
-void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings)
+void RunFetch(WorkerSlot& slot, HttpClient& client, const WebsiteSettings& settings, const SiteFolder* folder,
+              BodyBudget* budget)
 {
+    if (folder && folder->Serves(slot.uri)) {
+        ReadFromFolder(slot, *folder, settings, budget);
+        return;
+    }
+    if (IsFileUri(slot.uri)) {
+        slot.statusCode = 404;
+        slot.statusText = kOutsideSiteText;
+        return;
+    }
     client.Configure(EffectiveTimeoutSeconds(settings.TIMEOUT), UserAgentText(settings.USERAGENT));
 
     slot.requestsSent = 1;

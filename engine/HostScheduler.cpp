@@ -30,11 +30,13 @@ bool HostScheduler::ByFirstPending::operator()(const Host* a, const Host* b) con
     return a < b;
 }
 
-HostScheduler::HostScheduler(std::int32_t requestsPerSecond, int connectionsPerHost, bool readRobots)
+HostScheduler::HostScheduler(std::int32_t requestsPerSecond, int connectionsPerHost, bool readRobots,
+                             std::u16string localPrefix)
     : rateSpacing_(requestsPerSecond > 0
                        ? std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / requestsPerSecond
                        : Clock::duration::zero()),
-      connectionsPerHost_(std::max(1, connectionsPerHost)), readRobots_(readRobots)
+      connectionsPerHost_(std::max(1, connectionsPerHost)), readRobots_(readRobots),
+      localPrefix_(std::move(localPrefix))
 {
 }
 
@@ -53,6 +55,16 @@ void HostScheduler::ClearPending()
 
 HostScheduler::Host& HostScheduler::HostOf(const std::u16string& uri)
 {
+    if (StartsWithNoCase(uri, u"file:") || (!localPrefix_.empty() && uri.starts_with(localPrefix_))) {
+        if (!localHost_) {
+            auto host = std::make_unique<Host>();
+            host->local = true;
+            localHost_ = host.get();
+            // No URI has this key, so no other host can be taken for it.
+            hosts_.emplace(u" local", std::move(host));
+        }
+        return *localHost_;
+    }
     // Most records of a crawl share one host: a URI that begins with the last key and a separator
     // has that key, which spares building the key and a look-up.
     if (lastHost_) {
@@ -182,7 +194,7 @@ void HostScheduler::Unplace(Host& host)
 
 void HostScheduler::Place(Host& host, Clock::time_point now)
 {
-    if (host.pending.empty() || host.blocked || host.active >= connectionsPerHost_)
+    if (host.pending.empty() || host.blocked || (host.active >= connectionsPerHost_ && !host.local))
         return;
     const Clock::time_point readyAt = std::max(host.nextRequest, host.heldUntil);
     if (readyAt <= now || readyAt == Clock::time_point{}) {

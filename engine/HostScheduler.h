@@ -32,8 +32,10 @@ public:
     struct Host;
 
     // `requestsPerSecond` 0 is no limit; `connectionsPerHost` at least 1; with `readRobots` every new
-    // host starts with its robots.txt still to be read.
-    HostScheduler(std::int32_t requestsPerSecond, int connectionsPerHost, bool readRobots);
+    // host starts with its robots.txt still to be read. Records of file: URIs and those that begin with
+    // `localPrefix` (when not empty) are read from disk: they share one host that none of the limits hold.
+    HostScheduler(std::int32_t requestsPerSecond, int connectionsPerHost, bool readRobots,
+                  std::u16string localPrefix = {});
     ~HostScheduler();
     HostScheduler(const HostScheduler&) = delete;
     HostScheduler& operator=(const HostScheduler&) = delete;
@@ -76,6 +78,8 @@ private:
     const Clock::duration rateSpacing_;
     int connectionsPerHost_;
     const bool readRobots_;
+    const std::u16string localPrefix_;
+    Host* localHost_ = nullptr;
     std::unordered_map<std::u16string, std::unique_ptr<Host>> hosts_;
     struct ByFirstPending {
         bool operator()(const Host* a, const Host* b) const;
@@ -94,6 +98,7 @@ struct HostScheduler::Host {
     std::set<PageRecord*, ByUri> pending;
     int active = 0;
     bool blocked = false;
+    bool local = false;  // read from disk: no rate, no cap on parallel reads, no robots.txt
     Clock::duration spacing{};
     Clock::time_point nextRequest{};  // the rate allows the next request from here on
     Clock::time_point heldUntil{};

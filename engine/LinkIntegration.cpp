@@ -117,7 +117,8 @@ void IntegrateLink(PageTable& table, std::u16string_view link, const CutLinkResu
             target->depth = merge.depth;
         return;
     }
-    if (!PassesSchemeGate(cut.uri)) {
+    // A folder's pages may link to files beyond it: they are recorded, to be reported as outside the site.
+    if (!PassesSchemeGate(cut.uri) && !(IsFileUri(cut.uri) && IsFileUri(merge.linkingPage.uri))) {
         if (merge.outLinks)
             merge.outLinks->Add(nullptr, link);
         return;
@@ -132,7 +133,9 @@ void IntegrateLink(PageTable& table, std::u16string_view link, const CutLinkResu
             AddAnchor(*record, cut.fragment, merge);
     } else {
         record->external = true;
-        record->checked = settings.SKIPEXTERNAL || cut.uri.starts_with(u"mailto:") || cut.uri.starts_with(u"ftp://");
+        // A file beyond a folder costs no request: it is always answered, as outside the site.
+        record->checked = (settings.SKIPEXTERNAL && !IsFileUri(cut.uri)) || cut.uri.starts_with(u"mailto:") ||
+            cut.uri.starts_with(u"ftp://");
     }
     PageRecord& inserted = table.InsertSorted(std::move(record));
     if (merge.outLinks)

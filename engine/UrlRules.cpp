@@ -46,7 +46,15 @@ std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view page
         return PrefixedLink(u"ftp://", text.substr(6));
     if (StartsWithNoCase(text, u"http://") || StartsWithNoCase(text, u"https://"))
         return Canonicalize(text);
-    return Resolve(pageUri, text);
+    return ResolveOnSite(pageUri, text, settings);
+}
+
+std::u16string ResolveOnSite(std::u16string_view pageUri, std::u16string_view link, const WebsiteSettings& settings)
+{
+    link = TrimView(link);
+    if (link.starts_with(u'/') && !link.starts_with(u"//") && IsFileUri(pageUri) && IsFileUri(settings.URI))
+        return Resolve(settings.URI, link.substr(1));
+    return Resolve(pageUri, link);
 }
 
 void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links)
@@ -88,6 +96,11 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings)
     if (working.starts_with(start))
         return false;
     return !ContainsAny(uri, settings.INCLUDES);
+}
+
+bool IsFileUri(std::u16string_view uri)
+{
+    return StartsWithNoCase(uri, u"file:");
 }
 
 bool PassesSchemeGate(std::u16string_view uri)

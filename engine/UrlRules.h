@@ -19,6 +19,10 @@ namespace corvane {
 // "https://" (any case) give the canonical form; anything else is resolved against `pageUri`, so
 // "javascript:" and "tel:" links come back as themselves for the scheme gate to drop.
 std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings);
+// `link` resolved against `pageUri`, canonical; on a page read from a folder without a deployed address
+// (a file: page of a file: website), a link that begins with one "/" means the folder's root, never the
+// file system's.
+std::u16string ResolveOnSite(std::u16string_view pageUri, std::u16string_view link, const WebsiteSettings& settings);
 // LinkFromRawText, then appended to `links` unless empty or already there.
 void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links);
 
@@ -37,5 +41,7 @@ bool IsExternal(std::u16string_view uri, const WebsiteSettings& settings);
 
 // Whether a record may be created for `uri`: http, https, mailto and ftp only.
 bool PassesSchemeGate(std::u16string_view uri);
+// Whether `uri` is a file: URI: a page read from a folder, or a link of one that leaves the folder.
+bool IsFileUri(std::u16string_view uri);
 
 }  // namespace corvane

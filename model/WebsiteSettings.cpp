@@ -15,6 +15,21 @@ void WebsiteSettings::Reset()
     *this = WebsiteSettings(DefaultsTag{});
 }
 
+bool IsFolderWebsite(const WebsiteSettings& settings)
+{
+    return StartsWithNoCase(settings.URI, u"file:");
+}
+
+std::u16string SiteAddress(const WebsiteSettings& settings)
+{
+    if (!IsFolderWebsite(settings))
+        return settings.URI;
+    std::u16string address = settings.SITEURL.empty() ? settings.URI : settings.SITEURL;
+    if (!address.ends_with(u'/'))
+        address += u'/';
+    return address;
+}
+
 void SortSettingsList(std::vector<std::u16string>& list)
 {
     std::sort(list.begin(), list.end());

@@ -39,6 +39,9 @@ struct WebsiteSettings {
     std::int32_t MAXRECORDS = 0;  // records in the table
     std::int32_t MAXPAGES = 0;    // fetches that got an answer
     std::int32_t MAXTIME = 0;     // seconds of crawling, summed over Start and continue
+    // Where a website read from a folder (its URI a file: URI) is deployed; empty for none. Its pages
+    // are then recorded under this address, and links to it are links into the folder.
+    std::u16string SITEURL;
 
     WebsiteSettings();
     // Every field back to its default; no website is current afterwards.
@@ -48,6 +51,12 @@ private:
     struct DefaultsTag {};
     explicit WebsiteSettings(DefaultsTag);
 };
+
+// Whether the website's start names a folder (a file: URI) rather than a site on the web.
+bool IsFolderWebsite(const WebsiteSettings& settings);
+// The address the website's pages are recorded under: for a folder website with a SITEURL, that
+// address; otherwise the start URI. A folder's address always ends in "/".
+std::u16string SiteAddress(const WebsiteSettings& settings);
 
 // Sorts a settings list ascending by UTF-16 code units, as every list is held.
 void SortSettingsList(std::vector<std::u16string>& list);

@@ -64,6 +64,7 @@ struct WorkerSlot {
     LinkList links;
     std::int32_t errorCount = 0;
     FetchFailure failure = FetchFailure::None;  // why the last attempt got no response
+    std::u16string failureText;                 // said instead of the failure's own text when not empty
     std::u16string title;
     std::int32_t linkDepth = 0;
     std::u16string retryAfter;  // the answer's Retry-After value, when it sent one
@@ -91,6 +92,7 @@ struct WorkerSlot {
         challenge = false;
         requestsSent = 0;
         failure = FetchFailure::None;
+        failureText.clear();
     }
 };
 

@@ -5,8 +5,9 @@ set -euo pipefail
 
 core=(build-essential cmake pkg-config libcurl4-openssl-dev libssl-dev libidn2-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcpp-httplib-dev ccache)
-# The validators that check the JSON, SARIF and JUnit outputs against their schemas in the tests.
-test=(python3 python3-jsonschema libxml2-utils)
+# The validators that check the JSON, SARIF and JUnit outputs against their schemas in the tests, and
+# nginx, which serves a fixture folder to compare its check from disk with the same site over HTTP.
+test=(python3 python3-jsonschema libxml2-utils nginx)
 bench=(nginx hyperfine wget python3 time wrk)
 # Liberation Sans has Arial's widths, which the bitmap buttons' captions are laid out for.
 # The window-manager tests run the program under a virtual X server with a real window manager.

@@ -141,6 +141,7 @@ bool Load(WebsiteSettings& settings, std::u16string_view path)
     settings.MAXRECORDS = profile.GetInt(kCrawlSection, u"MAXRECORDS", 0);
     settings.MAXPAGES = profile.GetInt(kCrawlSection, u"MAXPAGES", 0);
     settings.MAXTIME = profile.GetInt(kCrawlSection, u"MAXTIME", 0);
+    settings.SITEURL = Trim(profile.GetText(kCrawlSection, u"SITEURL", u""));
     return read;
 }
 
@@ -182,6 +183,9 @@ bool Save(const WebsiteSettings& settings)
     profile.SetInt(kCrawlSection, u"MAXRECORDS", settings.MAXRECORDS);
     profile.SetInt(kCrawlSection, u"MAXPAGES", settings.MAXPAGES);
     profile.SetInt(kCrawlSection, u"MAXTIME", settings.MAXTIME);
+    // Only a folder has a deployed address; the files of websites on the web stay as they were.
+    if (IsFolderWebsite(settings) || !settings.SITEURL.empty())
+        profile.SetText(kCrawlSection, u"SITEURL", settings.SITEURL);
     return profile.Save(path);
 }
 

@@ -145,7 +145,7 @@ ExportResult ExportSitemap(ExportShell& shell, const WebsiteSettings& settings, 
     const std::optional<std::filesystem::path> path = shell.AskSaveFilePath(SitemapFileRequest(kind));
     if (!path)
         return ExportResult::Cancelled;
-    return SaveAndOpen(shell, *path, BuildSitemap(kind, table, settings.URI), CharsetOf(kind));
+    return SaveAndOpen(shell, *path, BuildSitemap(kind, table, SiteAddress(settings)), CharsetOf(kind));
 }
 
 ExportResult ExportUriList(ExportShell& shell, const std::vector<const PageRecord*>& rows)

@@ -1,5 +1,7 @@
 #include "ui/WebsiteDialog.h"
 
+#include "text/Utf16Text.h"
+#include "ui/FolderStart.h"
 #include "ui/WebsiteUri.h"
 
 namespace corvane {
@@ -11,14 +13,23 @@ WebsiteDialogState OpenWebsiteDialog(std::u16string_view name, std::u16string_vi
 
 WebsiteDialogState AcceptWebsiteDialog(WebsiteDialogState& state)
 {
-    state.uri = CleanWebsiteUri(state.uri);
+    state.folderProblem = false;
+    if (!IsFolderEntry(state.uri)) {
+        state.uri = CleanWebsiteUri(state.uri);
+        return state;
+    }
+    FolderStart start = FolderStartFromEntry(state.uri);
+    state.folderProblem = start.uri.empty();
+    if (!state.folderProblem)
+        state.uri = std::move(start.uri);
     return state;
 }
 
 void StoreWebsiteDialog(const WebsiteDialogState& accepted, WebsiteSettings& settings)
 {
     settings.NAME = accepted.name;
-    settings.URI = StartUriFromEntry(accepted.uri);
+    // A folder's start is already the file: URI that OK made of it.
+    settings.URI = StartsWithNoCase(accepted.uri, u"file:") ? accepted.uri : StartUriFromEntry(accepted.uri);
 }
 
 }  // namespace corvane

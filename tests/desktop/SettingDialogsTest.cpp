@@ -13,14 +13,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -105,6 +108,7 @@ private slots:
     void textsAndFontsComeFromTheLanguageFile();
     void websiteOkWritesTheCleanedUriBackIntoTheField_data();
     void websiteOkWritesTheCleanedUriBackIntoTheField();
+    void websiteTakesAFolderAndStaysOpenForOneThatCannotBeChecked();
     void listEditorButtonsEditTheShownList_data();
     void listEditorButtonsEditTheShownList();
     void numericFieldTakesTypedDigitsAndOkBringsThemIntoRange_data();
@@ -184,6 +188,30 @@ void SettingDialogsTest::websiteOkWritesTheCleanedUriBackIntoTheField()
     QCOMPARE(uri->text(), cleaned);
     QCOMPARE(ToQString(dialog.Result().uri), cleaned);
     QCOMPARE(ToQString(dialog.Result().name), name);
+}
+
+void SettingDialogsTest::websiteTakesAFolderAndStaysOpenForOneThatCannotBeChecked()
+{
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    CEditWebsite dialog({u"docs", u""});
+    dialog.show();
+    auto* uri = Child<QLineEdit>(dialog, "uri");
+    auto* problem = Child<QLabel>(dialog, "folderProblem");
+    QVERIFY(Child<QPushButton>(dialog, "chooseFolder")->isVisible());
+
+    TypeOver(uri, folder.path() + QStringLiteral("/missing"));
+    Click(dialog, "ok");
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(problem->isVisible());
+
+    TypeOver(uri, folder.path());
+    Click(dialog, "ok");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QString expected = QUrl::fromLocalFile(QFileInfo(folder.path()).canonicalFilePath()).toString() + '/';
+    QCOMPARE(ToQString(dialog.Result().uri), expected);
+    QCOMPARE(uri->text(), expected);
 }
 
 void SettingDialogsTest::listEditorButtonsEditTheShownList_data()

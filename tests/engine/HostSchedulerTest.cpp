@@ -45,6 +45,27 @@ TEST(HostKey, SchemeHostAndPortInLowerCaseWithoutUserInformation)
     EXPECT_EQ(HostKeyOf(u"mailto:x@y.test"), u"");
 }
 
+TEST_F(HostSchedulerTest, RecordsReadFromDiskKeepNoRateNoConnectionCapAndNoRobots)
+{
+    // One request a second, one at a time, robots.txt first: none of it holds for a folder's files
+    // (under the local prefix, or any file: URI), while the web host beside them keeps every limit.
+    HostScheduler scheduler(1, 1, true, u"https://docs.test/v1/");
+    for (const char16_t* uri :
+         {u"https://docs.test/v1/a", u"https://docs.test/v1/b", u"file:///etc/passwd", u"https://docs.test/v2/c"})
+        scheduler.Add(Record(uri));
+    std::vector<std::u16string> taken;
+    while (HostScheduler::Host* host = scheduler.NextHost(t0_)) {
+        if (host->robotsState == HostScheduler::Host::Robots::Needed)
+            break;
+        taken.push_back(scheduler.PopFront(*host, t0_).uri);
+        scheduler.StartRequest(*host, t0_);
+    }
+    EXPECT_EQ(
+        taken,
+        (std::vector<std::u16string>{u"file:///etc/passwd", u"https://docs.test/v1/a", u"https://docs.test/v1/b"}));
+    EXPECT_FALSE(scheduler.Empty());  // the web host's record waits for its robots.txt
+}
+
 TEST_F(HostSchedulerTest, WithoutLimitsRecordsComeInAscendingUriOrderAcrossHosts)
 {
     HostScheduler scheduler(0, 50, false);

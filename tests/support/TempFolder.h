@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -33,5 +34,12 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Writes `text` as the whole content of `path`, making its folders first.
+inline void WriteTestFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 }  // namespace corvane::test
