@@ -28,10 +28,10 @@ void CheckCanonical(const std::u16string& uri)
     Require(Canonicalize(uri) == uri);
 }
 
-WebsiteSettings FuzzSettings(bool httpAndS)
+WebsiteSettings FuzzSettings(bool httpAndS, std::u16string_view start = u"http://h.example/")
 {
     WebsiteSettings settings;
-    settings.URI = u"http://h.example/";
+    settings.URI = start;
     settings.HTTPANDS = httpAndS;
     settings.BLACKLIST = {u"logout"};
     settings.INCLUDES = {u"cdn"};
@@ -51,8 +51,10 @@ void CheckUrlRules(const std::u16string& input)
     CheckCanonical(Canonicalize(input));
     CheckCanonical(Resolve(page, link));
 
-    static const WebsiteSettings kSettings[2] = {FuzzSettings(false), FuzzSettings(true)};
-    const WebsiteSettings& settings = kSettings[!input.empty() && input.back() % 2 == 0];
+    // A website on the web, the same with http and https as one, and a folder read from disk.
+    static const WebsiteSettings kSettings[3] = {FuzzSettings(false), FuzzSettings(true),
+                                                 FuzzSettings(false, u"file:///srv/site/")};
+    const WebsiteSettings& settings = kSettings[input.empty() ? 0 : input.back() % 3];
     const std::u16string linkText = LinkFromRawText(link, page, settings);
     const bool canonicalised = !linkText.starts_with(u"mailto:") && !linkText.starts_with(u"ftp://");
     if (canonicalised)
