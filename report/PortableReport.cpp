@@ -144,9 +144,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(std::string_view 
 void AppendBase64(std::u16string& out, std::string_view bytes)
 {
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.append(encoded.begin(), encoded.begin() + std::max(written, 0));
 }
 

@@ -51,14 +51,18 @@ TEST(PortableReportRewriter, KeepsReportLinksAndImagesAndUnwrapsWhatOnlyTheProgr
         std::u16string_view in;
         std::u16string_view out;
     } cases[] = {
-        {u"<head><base href=\"file:///opt/corvane/res/\">\n</head>", u"<head><style type=\"text/css\">\nSTYLE</style>\n</head>"},
+        {u"<head><base href=\"file:///opt/corvane/res/\">\n</head>",
+         u"<head><style type=\"text/css\">\nSTYLE</style>\n</head>"},
         {u"<html oncontextmenu=\"return false\">", u"<html>"},
-        {u"<a href=\"http://corvane.invalid/opengrid\"><img src=\"grid.png\" title=\"Table\"></a> &nbsp;x", u" &nbsp;x"},
-        {u"<h1><a href=\"http://corvane.invalid/closereport\">Reports</a> &gt; Site</h1>", u"<h1>Reports &gt; Site</h1>"},
+        {u"<a href=\"http://corvane.invalid/opengrid\"><img src=\"grid.png\" title=\"Table\"></a> &nbsp;x",
+         u" &nbsp;x"},
+        {u"<h1><a href=\"http://corvane.invalid/closereport\">Reports</a> &gt; Site</h1>",
+         u"<h1>Reports &gt; Site</h1>"},
         {u"<a href=\"http://corvane.invalid/reportanchors\"><img src=\"details.png\" title=\"a > b\"></a>",
          u"<a href=\"report.anchors.html\"><span class=\"i i-details\" title=\"a > b\"></span></a>"},
         {u"<a href=\"http://corvane.invalid/showreport\">Site</a>", u"<a href=\"report.html\">Site</a>"},
-        {u"<tr><td><img src=\"ok.png\"></td><td>[T1]</td></tr>", u"<tr><td><span class=\"i i-ok\"></span></td><td>[T1]</td></tr>"},
+        {u"<tr><td><img src=\"ok.png\"></td><td>[T1]</td></tr>",
+         u"<tr><td><span class=\"i i-ok\"></span></td><td>[T1]</td></tr>"},
         // Crawled texts arrive escaped and site links stay as they are.
         {u"<a href=\"http://s/a?b=%22\">&lt;img src=&quot;ok.png&quot;&gt; http://corvane.invalid/opengrid</a>",
          u"<a href=\"http://s/a?b=%22\">&lt;img src=&quot;ok.png&quot;&gt; http://corvane.invalid/opengrid</a>"},
