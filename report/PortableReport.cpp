@@ -106,6 +106,16 @@ std::optional<std::u16string_view> AttributeValue(std::u16string_view tag, std::
     return std::nullopt;
 }
 
+// The command of a link to the command host ("reportanchors", "opengrid", ...); nullopt for any other link.
+std::optional<std::u16string_view> CommandOfLink(std::u16string_view tag)
+{
+    static const std::u16string commandPrefix = CommandUrlPrefix();
+    const std::optional<std::u16string_view> href = AttributeValue(tag, u"href");
+    if (!href || !href->starts_with(commandPrefix))
+        return std::nullopt;
+    return href->substr(commandPrefix.size());
+}
+
 void AppendImageSpan(std::u16string_view tag, std::u16string& out)
 {
     std::u16string_view image = AttributeValue(tag, u"src").value_or(u"");
@@ -179,22 +189,32 @@ std::u16string PortableImageStyle(std::u16string_view programFolder)
 
 void PortableReportRewriter::Rewrite(std::u16string_view piece, std::u16string& out)
 {
+    // Text and the tags that stay as they are (most of a page) are copied in runs, not tag by tag.
     std::size_t done = 0;
-    for (std::size_t open = piece.find(u'<'); open != std::u16string_view::npos; open = piece.find(u'<', done)) {
+    std::size_t from = 0;
+    for (std::size_t open = piece.find(u'<'); open != std::u16string_view::npos; open = piece.find(u'<', from)) {
+        from = open + 1;
         const std::size_t close = TagEnd(piece, open);
         if (close == std::u16string_view::npos)
             break;
+        const std::u16string_view tag = piece.substr(open, close + 1 - open);
+        const std::u16string_view name = TagName(tag);
+        const std::optional<std::u16string_view> command =
+            name == u"a" ? CommandOfLink(tag) : std::optional<std::u16string_view>();
+        const bool rewritten =
+            name == u"base" || name == u"html" || name == u"img" || command || (name == u"/a" && insideDroppedLink_);
+        if (!rewritten)
+            continue;
         out.append(piece.substr(done, open - done));
-        RewriteTag(piece.substr(open, close + 1 - open), out);
-        done = close + 1;
+        RewriteTag(tag, name, command, out);
+        done = from = close + 1;
     }
     out.append(piece.substr(done));
 }
 
-void PortableReportRewriter::RewriteTag(std::u16string_view tag, std::u16string& out)
+void PortableReportRewriter::RewriteTag(std::u16string_view tag, std::u16string_view name,
+                                        std::optional<std::u16string_view> command, std::u16string& out)
 {
-    static const std::u16string commandPrefix = CommandUrlPrefix();
-    const std::u16string_view name = TagName(tag);
     if (name == u"base") {
         out += u"<style type=\"text/css\">\n";
         out += imageStyle_;
@@ -205,20 +225,16 @@ void PortableReportRewriter::RewriteTag(std::u16string_view tag, std::u16string&
     } else if (name == u"img") {
         if (!insideDroppedLink_)
             AppendImageSpan(tag, out);
-    } else if (name == u"a" && AttributeValue(tag, u"href").value_or(u"").starts_with(commandPrefix)) {
-        std::u16string_view command = AttributeValue(tag, u"href")->substr(commandPrefix.size());
-        command = command.substr(0, command.find(u'?'));
-        if (const std::optional<WebsiteFile> file = ReportFileOfCommand(command)) {
+    } else if (command) {
+        if (const std::optional<WebsiteFile> file = ReportFileOfCommand(command->substr(0, command->find(u'?')))) {
             out += u"<a href=\"";
             out += PortableReportName(*file);
             out += u"\">";
         } else {
             insideDroppedLink_ = true;
         }
-    } else if (name == u"/a" && insideDroppedLink_) {
-        insideDroppedLink_ = false;
     } else {
-        out += tag;
+        insideDroppedLink_ = false;  // the end of a left-out link
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "store/Workspace.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,8 @@ public:
     void Rewrite(std::u16string_view piece, std::u16string& out);
 
 private:
-    void RewriteTag(std::u16string_view tag, std::u16string& out);
+    void RewriteTag(std::u16string_view tag, std::u16string_view name, std::optional<std::u16string_view> command,
+                    std::u16string& out);
 
     std::u16string_view imageStyle_;
     bool insideDroppedLink_ = false;
