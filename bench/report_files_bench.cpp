@@ -108,28 +108,38 @@ WebsiteSettings Settings(const BenchFolder& folder)
     return settings;
 }
 
-void BM_GenerateReportFiles(benchmark::State& state)
+// The files beside the project file, or the portable pages in a folder of their own (the same pages
+// rewritten on their way to disk).
+void BM_GenerateReportFiles(benchmark::State& state, bool portable)
 {
     BenchFolder folder;
     const WebsiteSettings settings = Settings(folder);
+    const std::filesystem::path portableFolder = folder.Path() / "portable";
     PageTable table;
     FillTable(table, static_cast<std::uint32_t>(state.range(0)));
     for (auto _ : state) {
-        if (!GenerateReportFiles(table, settings, u"/opt/corvane/"))
+        const bool written = portable ? GeneratePortableReportFiles(table, settings, u"/opt/corvane/", portableFolder)
+                                      : GenerateReportFiles(table, settings, u"/opt/corvane/");
+        if (!written)
             state.SkipWithError("writing failed");
     }
     std::uintmax_t bytes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        bytes += entry.file_size();
+    for (const auto& entry : std::filesystem::directory_iterator(portable ? portableFolder : folder.Path()))
+        bytes += entry.is_regular_file() ? entry.file_size() : 0;
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_GenerateReportFiles)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+const bool kReportFilesRegistered = [] {
+    for (const auto& [name, portable] :
+         {std::pair{"BM_GenerateReportFiles/desktop", false}, std::pair{"BM_GenerateReportFiles/portable", true}})
+        benchmark::RegisterBenchmark(name, BM_GenerateReportFiles, portable)
+            ->Arg(10'000)
+            ->Arg(100'000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    return true;
+}();
 
 void BM_MainReport(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include "model/LinkVerdict.h"
 #include "report/CrawlCompletion.h"
 #include "report/FindingsDiff.h"
+#include "report/ReportFiles.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
 #include "store/LanguageTexts.h"
@@ -78,7 +79,8 @@ CrawlRunOptions ReadCrawlFlags(Arguments& args, WebsiteSettings& settings, std::
             options.progress = false;
         } else if (args.TakeFlag("--strict")) {
             options.strict = true;
-        } else if (TakeOutputRequest(args, options.outputs)) {
+        } else if (TakeOutputRequest(args, options.outputs) ||
+                   TakePortableReportsFolder(args, options.portableReports)) {
         } else if (const auto failOn = args.TakeOption("--fail-on")) {
             if (*failOn != "new" && *failOn != "any")
                 throw CommandError{"option --fail-on needs new or any, not '" + *failOn + "'"};
@@ -255,6 +257,7 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
     FindingsReport findings;
     std::vector<std::string> orphans;
     bool newFailure = false;
+    bool portableWritten = false;
     int code = RunCrawl(
         settings, options,
         [&](PageTable& table) {
@@ -266,6 +269,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
             completion = CompleteCrawl(table, settings, german, programFolder);
             if (completion.reported)
                 PrintDetailReports(detailReports, table, settings);
+            if (!options.portableReports.empty())
+                portableWritten = GeneratePortableReportFiles(table, settings, programFolder, options.portableReports);
             if (!options.outputs.empty())
                 findings = BuildFindings(table, settings);
             if (options.orphans)
@@ -293,6 +298,8 @@ int CrawlCommand(Arguments& args, const CommandContext& context)
         throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << "report: " << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n'
                 << detailReports.str();
+    if (!options.portableReports.empty())
+        PrintPortableReports(portableWritten, options.portableReports, context.out);
     for (const std::string& orphan : orphans)
         context.out << "orphan: " << orphan << '\n';
     WriteOutputs(options.outputs, findings, context.out);

@@ -8,19 +8,22 @@
 #include "cli/OutputRequests.h"
 #include "engine/CrawlController.h"
 
+#include <filesystem>
 #include <iosfwd>
 
 namespace corvane::cli {
 
 inline constexpr int kInterruptedExitCode = 130;
 
-// What the crawl flags ask of this run beyond the settings: progress, --strict, --output and --fail-on.
+// What the crawl flags ask of this run beyond the settings: progress, --strict, --output, --fail-on and
+// --portable-reports.
 struct CrawlRunOptions {
     bool progress = true;  // no --quiet
     bool strict = false;   // --strict: unverified links count as failures
     std::vector<OutputRequest> outputs;
-    bool failOnNew = false;  // exit code 1 only for URIs that fail and did not before
-    bool orphans = false;    // list the files of a folder website that no link reaches
+    bool failOnNew = false;                 // exit code 1 only for URIs that fail and did not before
+    bool orphans = false;                   // list the files of a folder website that no link reaches
+    std::filesystem::path portableReports;  // --portable-reports: a folder for reports that stand alone
 };
 
 // Reads the crawl flags into `settings` (numbers are brought into their setting ranges).

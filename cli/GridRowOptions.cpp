@@ -100,6 +100,10 @@ GridTexts CommandLineGridTexts()
     SetIfEmpty(texts.externalPage, u"external");
     SetIfEmpty(texts.unknownValue, u"-");
     SetIfEmpty(texts.allPages, u"All pages of");
+    SetIfEmpty(texts.filteredPages, u"Filtered pages of");
+    SetIfEmpty(texts.countOf, u"of");
+    SetIfEmpty(texts.onePage, u"page");
+    SetIfEmpty(texts.pages, u"pages");
     SetIfEmpty(texts.linksInLabel, u"Links in:");
     SetIfEmpty(texts.linksOutLabel, u"Links out:");
     SetIfEmpty(texts.uriSearchLabel, u"URI:");

@@ -2,6 +2,7 @@
 
 #include "cli/OutputRequests.h"
 #include "cli/WorkspaceAccess.h"
+#include "report/PortableReport.h"
 #include "report/ReportFiles.h"
 #include "store/Configuration.h"
 #include "store/CrawlResultFile.h"
@@ -36,10 +37,34 @@ void PrintDetailReports(std::ostream& out, const PageTable& table, const Website
     }
 }
 
+bool TakePortableReportsFolder(Arguments& args, std::filesystem::path& folder)
+{
+    const std::optional<std::string> value = args.TakeOption("--portable-reports");
+    if (!value)
+        return false;
+    if (value->empty())
+        throw CommandError{"option --portable-reports needs a folder"};
+    folder = *value;
+    return true;
+}
+
+void PrintPortableReports(bool written, const std::filesystem::path& folder, std::ostream& out)
+{
+    if (!written)
+        throw CommandError{"cannot write the portable reports into " + folder.string()};
+    out << "portable reports: " << (folder / PathFromText(PortableReportName(WebsiteFile::MainReport))).string()
+        << '\n';
+}
+
 int ReportCommand(Arguments& args, const CommandContext& context)
 {
     const std::string number = args.TakePositional("website number");
-    const std::vector<OutputRequest> outputs = TakeOutputRequests(args, "report");
+    std::vector<OutputRequest> outputs;
+    std::filesystem::path portableFolder;
+    while (!args.Empty()) {
+        if (!TakeOutputRequest(args, outputs) && !TakePortableReportsFolder(args, portableFolder))
+            args.RejectNext("report");
+    }
     const std::filesystem::path workspace = OpenWorkspace(context);
     WebsiteSettings settings;
     LoadWebsite(ListWebsites(workspace), number, settings);
@@ -58,6 +83,9 @@ int ReportCommand(Arguments& args, const CommandContext& context)
         throw CommandError{"cannot write the report files beside " + ToUtf8(settings.projectFilePath)};
     context.out << ToUtf8(WebsiteFilePath(settings.projectFilePath, WebsiteFile::MainReport)) << '\n';
     PrintDetailReports(context.out, table, settings);
+    if (!portableFolder.empty())
+        PrintPortableReports(GeneratePortableReportFiles(table, settings, programFolder, portableFolder),
+                             portableFolder, context.out);
     if (!outputs.empty())
         WriteOutputs(outputs, BuildFindings(table, settings), context.out);
     return 0;

@@ -22,8 +22,16 @@ std::u16string PrepareReports(const std::filesystem::path& workspace, std::ostre
 // is loaded), for the lines after the main report's path.
 void PrintDetailReports(std::ostream& out, const PageTable& table, const WebsiteSettings& website);
 
+// If the next argument is --portable-reports, consumes it and its folder.
+bool TakePortableReportsFolder(Arguments& args, std::filesystem::path& folder);
+
+// After the report lines: "portable reports: FOLDER/report.html"; throws CommandError when they could not
+// be written.
+void PrintPortableReports(bool written, const std::filesystem::path& folder, std::ostream& out);
+
 // `report N`: exit code 0 with the main report's path on `out`, then the detail pages as PrintDetailReports
-// writes them; 1 when website N has no crawl result.
+// writes them, and with --portable-reports DIR the same pages standing alone in DIR; 1 when website N has
+// no crawl result.
 int ReportCommand(Arguments& args, const CommandContext& context);
 
 }  // namespace corvane::cli

@@ -1,6 +1,7 @@
 #include "desktop/CGridDlg.h"
 
 #include "desktop/CGridSearch.h"
+#include "desktop/GridCellDelegate.h"
 #include "desktop/GridExportShell.h"
 #include "desktop/GridTableModel.h"
 #include "desktop/GridToolbar.h"
@@ -45,7 +46,7 @@ constexpr std::pair<std::optional<LinkVerdict>, int> kVerdictChoices[] = {
 CGridDlg::CGridDlg(QWidget* owner, const WebsiteSettings& website, const ApplicationState& application,
                    PageTable& table)
     : QDialog(owner), website_(website), application_(application), table_(table),
-      model_(GridTextsFromLanguage(), website.NAME, website.SKIPEXTERNAL), shownQuery_(model_.Query()),
+      model_(GridTextsFromLanguage(), website.NAME, website.SKIPEXTERNAL),
       exportShell_(std::make_unique<GridExportShell>(this))
 {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -97,6 +98,7 @@ void CGridDlg::SetUpTable()
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
+    view_->setItemDelegate(new GridCellDelegate(view_));
     view_->setIconSize({kIconSize, kIconSize});
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -203,7 +205,6 @@ void CGridDlg::Adopt(GridRowSet set)
 {
     if (!set.viewFound)
         return;  // a links view of a URI that no page has changes nothing
-    shownQuery_ = set.query;
     tableModel_->Replace([&set](GridModel& grid) { grid.Adopt(std::move(set)); });
     information_->setText(ToQString(model_.InformationLine()));
 }
@@ -223,12 +224,7 @@ void CGridDlg::SortBy(GridColumn column)
             return sorted;
         },
         [this, next, selected](std::vector<const PageRecord*> sorted) {
-            tableModel_->Replace([&](GridModel& grid) {
-                // Sorting no rows only records the new sort state; the rows sorted off this thread follow.
-                grid.Clear();
-                grid.Sort(next);
-                grid.Adopt({true, std::move(sorted), shownQuery_});
-            });
+            tableModel_->Replace([&](GridModel& grid) { grid.AdoptSorted(std::move(sorted), next); });
             ShowSortState();
             // The row that was selected stays selected where the sort moved it.
             const std::vector<const PageRecord*>& rows = model_.Rows();

@@ -84,7 +84,6 @@ private:
     const ApplicationState& application_;
     PageTable& table_;
     GridModel model_;
-    GridQuery shownQuery_;  // the query the shown rows were built for
     std::unique_ptr<CsvExportShell> exportShell_;
     GridToolbar* toolbar_ = nullptr;
     QLabel* information_ = nullptr;

@@ -55,7 +55,8 @@ void DrawCaption(QPixmap& picture, const QString& caption, CaptionStyle style, c
         area = QRect(h, 0, w - h, h);
         flags |= Qt::AlignLeft;
     } else {
-        font.setPixelSize(std::max(1, h * (face.preferred ? 20 : 15) / 100));
+        // One size for every face: a smaller fallback face drew captions of 8 pixels, too small to read.
+        font.setPixelSize(std::max(1, h * 20 / 100));
         const int top = h * 65 / 100;
         area = QRect(0, top, w, h - top);
         flags |= Qt::AlignHCenter;

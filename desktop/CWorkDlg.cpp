@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableView>
@@ -114,6 +115,13 @@ CWorkDlg::CWorkDlg(WebsiteSettings& website, const ApplicationState& application
                                  .arg(kSeparatorColor.name()));
     progress_->setValue(model_.View().Progress());
 
+    outcome_ = new QLabel(this);
+    outcome_->setObjectName(QStringLiteral("outcome"));
+    outcome_->setAlignment(Qt::AlignCenter);
+    QFont outcomeFont = Fonts().title;
+    outcomeFont.setPixelSize(std::max(14, start_->height() * 2 / 5));
+    outcome_->setFont(outcomeFont);
+
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kMinimumWidth, kMinimumHeight);
     ApplyStoredPlacement(*this, configFile_, kCrawlWindowSection);
@@ -183,6 +191,17 @@ void CWorkDlg::Refresh()
         progress_->setValue(model_.View().Progress());
     if (changes.buttons)
         ShowButtons();
+    if (changes.outcome)
+        ShowOutcome();
+}
+
+void CWorkDlg::ShowOutcome()
+{
+    const CrawlWindowView& view = model_.View();
+    // Green as the report's good news; a budget's end in the report's warning colour, since pages are missing.
+    const QColor colour = view.EndedAtBudget() ? QColor(0xC0, 0x4A, 0x00) : QColor(0x4F, 0x7A, 0x1B);
+    outcome_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour.name()));
+    outcome_->setText(ToQString(view.Outcome()));
 }
 
 void CWorkDlg::ShowButtons()
@@ -218,6 +237,7 @@ void CWorkDlg::resizeEvent(QResizeEvent* event)
     reset_->move(layout.reset.topLeft());
     close_->move(layout.close.topLeft());
     progress_->setGeometry(layout.progress);
+    outcome_->setGeometry(layout.outcome);
     update();
 }
 

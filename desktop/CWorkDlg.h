@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+class QLabel;
 class QProgressBar;
 class QTableView;
 
@@ -50,6 +51,7 @@ private:
     // Takes the newest state of the crawl and repaints what changed.
     void Refresh();
     void ShowButtons();
+    void ShowOutcome();
     void SaveWindowState();
     CWorkDlgLayout CurrentLayout() const;
     CStaticMenu* MakeButton(Command id, int normal, int hover, int disabled, QSize fallback);
@@ -67,7 +69,8 @@ private:
     QTableView* statistics_ = nullptr;
     QTableView* workers_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    int statisticsWidth_ = 0;  // what the statistics list's columns need
+    QLabel* outcome_ = nullptr;  // how a complete crawl ended, in the button row
+    int statisticsWidth_ = 0;    // what the statistics list's columns need
     QTimer refreshTimer_;
 };
 

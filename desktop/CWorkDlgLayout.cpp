@@ -4,6 +4,12 @@
 
 namespace corvane {
 
+namespace {
+
+constexpr int kOutcomeMargin = 8;
+
+}  // namespace
+
 CWorkDlgLayout LayOutCrawlWindow(QSize client, QSize button, QSize close, int progressHeight, int statisticsNeeds)
 {
     const int width = client.width();
@@ -19,6 +25,9 @@ CWorkDlgLayout LayOutCrawlWindow(QSize client, QSize button, QSize close, int pr
     layout.reset = QRect(QPoint(2 * step, rowTop), button);
     layout.close = QRect(QPoint(width - close.width(), rowTop), close);
     layout.buttonRow = QRect(0, rowTop, width, button.height());
+    const int outcomeLeft = layout.reset.right() + 2 + kOutcomeMargin;
+    layout.outcome = QRect(outcomeLeft, rowTop, std::max(0, layout.close.left() - 1 - kOutcomeMargin - outcomeLeft),
+                           button.height());
     layout.statistics = QRect(0, 0, statisticsWidth, listHeight);
     layout.workers = QRect(statisticsWidth + 1, 0, width - statisticsWidth - 1, listHeight);
     layout.separators = {

@@ -17,6 +17,7 @@ struct CWorkDlgLayout {
     QRect reset;
     QRect close;
     QRect progress;
+    QRect outcome;    // between Reset and Close
     QRect buttonRow;  // the full width behind the buttons, painted with the bar background
     // One-pixel lines: right of Start, Stop and Reset, left of Close, right of the statistics list,
     // and along the top of the button row.

@@ -2,12 +2,14 @@
 
 #include "report/DetailReports.h"
 #include "report/MainReport.h"
+#include "report/PortableReport.h"
 #include "store/AtomicFile.h"
 #include "store/LanguageTexts.h"
 #include "store/PathText.h"
 #include "store/Workspace.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace corvane {
@@ -35,14 +37,20 @@ void AppendUnit(std::string& bytes, char16_t c)
 
 }  // namespace
 
-bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page)
+bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page, PortableReportRewriter* portable)
 {
     AtomicFileWriter writer(path);
     if (!writer.Open())
         return false;
     std::string bytes = EncodeUtf16LeWithBom(u"");
     bytes.reserve(kBufferBytes + 4);
-    for (const std::u16string_view piece : page.Pieces()) {
+    std::u16string rewritten;
+    for (std::u16string_view piece : page.Pieces()) {
+        if (portable) {
+            rewritten.clear();
+            portable->Rewrite(piece, rewritten);
+            piece = rewritten;
+        }
         for (const char16_t c : piece) {
             if (c == u'\n')
                 AppendUnit(bytes, u'\r');
@@ -57,19 +65,49 @@ bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page)
     return writer.Append(bytes) && writer.Commit();
 }
 
+namespace {
+
+// The eight pages in their order, each written to the path `pathOf` gives its file.
+bool WriteReportPages(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder,
+                      const std::function<std::filesystem::path(WebsiteFile)>& pathOf,
+                      std::u16string_view portableImageStyle)
+{
+    const auto write = [&](WebsiteFile file, const ReportPage& page) {
+        if (portableImageStyle.empty())
+            return WriteReportFile(pathOf(file), page);
+        PortableReportRewriter rewriter(portableImageStyle);
+        return WriteReportFile(pathOf(file), page, &rewriter);
+    };
+    if (!write(WebsiteFile::MainReport, BuildMainReport(table, website, programFolder)))
+        return false;
+    for (const auto& [report, file] : kDetailFiles) {
+        if (!write(file, BuildDetailReport(report, table, website, programFolder)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool GenerateReportFiles(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder)
 {
     // Without a project file the names would land in the working folder.
     if (website.projectFilePath.empty())
         return false;
-    const auto path = [&](WebsiteFile file) { return PathFromText(WebsiteFilePath(website.projectFilePath, file)); };
-    if (!WriteReportFile(path(WebsiteFile::MainReport), BuildMainReport(table, website, programFolder)))
-        return false;
-    for (const auto& [report, file] : kDetailFiles) {
-        if (!WriteReportFile(path(file), BuildDetailReport(report, table, website, programFolder)))
-            return false;
-    }
-    return true;
+    return WriteReportPages(
+        table, website, programFolder,
+        [&](WebsiteFile file) { return PathFromText(WebsiteFilePath(website.projectFilePath, file)); }, {});
+}
+
+bool GeneratePortableReportFiles(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder,
+                                 const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::u16string imageStyle = PortableImageStyle(programFolder);
+    return WriteReportPages(
+        table, website, programFolder,
+        [&](WebsiteFile file) { return folder / PathFromText(PortableReportName(file)); }, imageStyle);
 }
 
 std::vector<DetailReportFile> DetailReportsWithEntries(const PageTable& table, const WebsiteSettings& website)

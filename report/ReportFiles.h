@@ -22,8 +22,18 @@ namespace corvane {
 // BuildMainReport). `programFolder` ends with "/"; the pages' images resolve against its "res/".
 bool GenerateReportFiles(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder);
 
-// `page` as a report file: every LF written as CR LF, UTF-16LE with a byte-order mark.
-bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page);
+// The same eight pages as files that stand alone, for a browser on any machine: written into `folder`
+// (created when missing) under the names of PortableReportName, with their images inside and links
+// between them. The files beside the project file stay as they are. False when a file cannot be written.
+bool GeneratePortableReportFiles(PageTable& table, const WebsiteSettings& website, std::u16string_view programFolder,
+                                 const std::filesystem::path& folder);
+
+class PortableReportRewriter;
+
+// `page` as a report file: every LF written as CR LF, UTF-16LE with a byte-order mark; in its portable
+// form when a rewriter is given.
+bool WriteReportFile(const std::filesystem::path& path, const ReportPage& page,
+                     PortableReportRewriter* portable = nullptr);
 
 // A detail page beside the main report, named by the title of the main report section that leads to it.
 struct DetailReportFile {

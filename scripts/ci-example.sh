@@ -1,7 +1,7 @@
 #!/bin/sh
 # A link-check job for any CI: crawls the site, writes JUnit, SARIF, JSON and Markdown files for the
-# CI to pick up, compares with the previous crawl and fails only on problems the previous crawl did
-# not have. Keep $CORVANE_WORKSPACE between runs (a cache) so that there is a previous crawl.
+# CI to pick up and the report pages as files that open in any browser (report.html first), compares
+# with the previous crawl and fails only on problems the previous crawl did not have. Keep $CORVANE_WORKSPACE between runs (a cache) so that there is a previous crawl.
 #
 #   SITE_URL=https://www.example.org/ scripts/ci-example.sh
 #
@@ -22,7 +22,8 @@ status=0
     --output junit="$out/links.junit.xml" \
     --output sarif="$out/links.sarif" \
     --output json="$out/links.json" \
-    --output markdown="$out/links.md" || status=$?
+    --output markdown="$out/links.md" \
+    --portable-reports "$out" || status=$?
 
 # The website just crawled is the newest of the workspace: number 1. The first crawl has nothing
 # to compare with, which is no failure of the job.

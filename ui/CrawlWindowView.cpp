@@ -11,14 +11,15 @@ namespace {
 
 constexpr int kFirstStatisticLabel = 307;
 
-// Entering Ready or Finishing puts the bar back to 0 and it stays there through Complete; while a crawl
-// runs or pauses it shows the share of checked records, and a snapshot without one leaves it alone.
+// Entering Ready or Finishing puts the bar back to 0; a complete crawl fills it, so that the end does not look
+// like a crawl that never started. While a crawl runs or pauses it shows the share of checked records, and a
+// snapshot without one leaves it alone.
 int ProgressFor(const CrawlSnapshot& snapshot, int shown)
 {
     switch (snapshot.state) {
     case CrawlState::Ready:
-    case CrawlState::Finishing:
-    case CrawlState::Complete: return 0;
+    case CrawlState::Finishing: return 0;
+    case CrawlState::Complete: return 100;
     case CrawlState::Running:
     case CrawlState::Paused: break;
     }
@@ -30,6 +31,15 @@ int ProgressFor(const CrawlSnapshot& snapshot, int shown)
 const std::u16string& StatisticLabel(int row)
 {
     return LanguageText(kFirstStatisticLabel + row);
+}
+
+std::u16string CrawlOutcomeText(const CrawlSnapshot& snapshot)
+{
+    if (snapshot.state != CrawlState::Complete)
+        return {};
+    if (snapshot.neverFetched == 0)
+        return LanguageText(974);
+    return LanguageText(975) + u" " + GroupDigits(snapshot.neverFetched) + u" " + LanguageText(976);
 }
 
 std::u16string WorkerActivityText(const WorkerRow& row)
@@ -87,6 +97,10 @@ CrawlWindowChanges CrawlWindowView::Apply(const CrawlSnapshot& snapshot)
     const int progress = ProgressFor(snapshot, progress_);
     changes.progress = progress != progress_;
     progress_ = progress;
+    std::u16string outcome = CrawlOutcomeText(snapshot);
+    changes.outcome = outcome != outcome_;
+    outcome_ = std::move(outcome);
+    endedAtBudget_ = !outcome_.empty() && snapshot.neverFetched > 0;
     changes.buttons = snapshot.buttons != buttons_;
     buttons_ = snapshot.buttons;
     state_ = snapshot.state;

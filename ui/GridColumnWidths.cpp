@@ -21,7 +21,9 @@ GridColumnWidths ReadGridColumnWidths(const ProfileFile& config, std::int32_t bu
 {
     GridColumnWidths widths;
     widths.fill(2 * buttonWidth);
-    widths[0] = 4 * buttonWidth;
+    // The URI column holds what tells the rows apart: at the window's opening width a whole address of a
+    // few path segments fits in it.
+    widths[0] = 6 * buttonWidth;
     for (int column = 0; column < kStoredColumns; ++column) {
         const std::int32_t stored = config.GetInt(kGridWindowSection, WidthKey(column), 0);
         if (stored >= kSmallestStoredWidth)

@@ -65,6 +65,12 @@ const GridColumnInfo& ColumnInfo(GridColumn column)
     return kColumns[static_cast<std::size_t>(column)];
 }
 
+CellElide ElideOf(GridColumn column)
+{
+    const bool address = column == GridColumn::Uri || column == GridColumn::Canonical;
+    return address ? CellElide::Middle : CellElide::End;
+}
+
 const std::u16string& TextSortKey(const PageRecord& record, GridColumn column)
 {
     switch (column) {
@@ -114,6 +120,10 @@ GridTexts GridTextsFromLanguage()
     // Text 100 is "Add website", the caption of a page link; the window's own name has a text of its own.
     texts.windowTitle = LanguageText(500);
     texts.allPages = LanguageText(534);
+    texts.filteredPages = LanguageText(970);
+    texts.countOf = LanguageText(971);
+    texts.onePage = LanguageText(972);
+    texts.pages = LanguageText(973);
     texts.linksInLabel = LanguageText(550);
     texts.linksOutLabel = LanguageText(551);
     texts.uriSearchLabel = LanguageText(535);

@@ -49,6 +49,11 @@ struct GridColumnInfo {
 };
 
 const GridColumnInfo& ColumnInfo(GridColumn column);
+
+// Where a cell too narrow for its text leaves some out: an address loses its middle, so that its host and
+// its page both stay in sight; any other text loses its end.
+enum class CellElide { Middle, End };
+CellElide ElideOf(GridColumn column);
 inline GridColumn ColumnAt(int index)
 {
     return static_cast<GridColumn>(index);
@@ -66,6 +71,10 @@ struct GridTexts {
     std::u16string unknownValue;             // 511, the mark for an empty value
     std::u16string windowTitle;              // 100
     std::u16string allPages;                 // 534, before the website's name on an unfiltered grid
+    std::u16string filteredPages;            // 970, instead of allPages while a toggle hides pages
+    std::u16string countOf;                  // 971, between the rows shown and the pages of the crawl
+    std::u16string onePage;                  // 972, after a count of 1
+    std::u16string pages;                    // 973, after any other count
     std::u16string linksInLabel;             // 550
     std::u16string linksOutLabel;            // 551
     std::u16string uriSearchLabel;           // 535

@@ -31,7 +31,13 @@ void GridModel::Adopt(GridRowSet set)
     if (!set.viewFound)
         return;
     rows_ = std::move(set.rows);
-    informationLine_ = GridInformationLine(set.query, websiteName_, texts_);
+    informationLine_ = GridInformationLine(set.query, websiteName_, texts_, rows_.size(), set.tableSize);
+}
+
+void GridModel::AdoptSorted(std::vector<const PageRecord*> rows, GridSortState state)
+{
+    rows_ = std::move(rows);
+    query_.sort = state;
 }
 
 void GridModel::Refill(const PageTable& table)
@@ -95,13 +101,13 @@ void GridModel::Reset()
 
 void GridModel::ClickHeader(GridColumn column)
 {
-    Sort(sort_.AfterClick(column));
+    Sort(query_.sort.AfterClick(column));
 }
 
 void GridModel::Sort(GridSortState state)
 {
-    sort_ = state;
-    SortGridRows(rows_, sort_.column, sort_.direction);
+    query_.sort = state;
+    SortGridRows(rows_, state.column, state.direction);
 }
 
 std::optional<std::u16string> GridModel::RowUri(std::optional<std::size_t> firstSelected) const

@@ -40,13 +40,15 @@ public:
     // State.
     const GridFilter& Filter() const { return query_.filter; }
     const std::optional<GridLinksView>& LinksView() const { return query_.links; }
-    const GridSortState& SortState() const { return sort_; }
+    const GridSortState& SortState() const { return query_.sort; }
 
     // Refill: Adopt takes the rows and the information line of the query they were built for; a set whose
-    // links view was not found changes nothing. The sort state is kept, but the rows come in the order of a
-    // refill (ascending URI): a header-click sort is not applied again.
-    GridQuery Query() const { return query_; }
+    // links view was not found changes nothing. The query holds the sort state, so a refill keeps the order
+    // that the header shows.
+    const GridQuery& Query() const { return query_; }
     void Adopt(GridRowSet set);
+    // The rows shown now, sorted elsewhere by `state`: the sort state changes, the information line stays.
+    void AdoptSorted(std::vector<const PageRecord*> rows, GridSortState state);
     void Refill(const PageTable& table);
     // Drops the rows, before the page table is cleared.
     void Clear() { rows_.clear(); }
@@ -86,7 +88,6 @@ private:
     std::u16string websiteName_;
     bool skipExternal_;
     GridQuery query_;
-    GridSortState sort_;
     std::vector<const PageRecord*> rows_;
     std::u16string informationLine_;
 };

@@ -1,6 +1,7 @@
 #include "ui/GridRows.h"
 
 #include "text/KeyedHash.h"
+#include "text/Utf16Text.h"
 #include "ui/GridSort.h"
 
 #include <unordered_map>
@@ -72,6 +73,29 @@ void AppendCriterion(std::u16string& line, const std::u16string& label, std::u16
     line += value;
 }
 
+std::u16string CriteriaText(const GridQuery& query, std::u16string_view websiteName, const GridTexts& texts)
+{
+    const GridSearchTexts& search = query.filter.search;
+    const GridLinksView* links = ActiveLinksView(query);
+    const std::optional<LinkVerdict>& verdict = query.filter.verdict;
+    if (!links && search.Empty() && !verdict) {
+        const bool filtered = query.filter.toggles != GridFilter{}.toggles;
+        return (filtered ? texts.filteredPages : texts.allPages) + u" " + std::u16string(websiteName);
+    }
+    std::u16string line;
+    if (links)
+        AppendCriterion(line, links->direction == LinksDirection::In ? texts.linksInLabel : texts.linksOutLabel,
+                        links->uri);
+    AppendCriterion(line, texts.uriSearchLabel, search.uri);
+    AppendCriterion(line, texts.titleSearchLabel, search.title);
+    AppendCriterion(line, texts.descriptionSearchLabel, search.description);
+    AppendCriterion(line, texts.keywordsSearchLabel, search.keywords);
+    if (verdict)
+        AppendCriterion(line, texts.headers[static_cast<std::size_t>(GridColumn::Verdict)],
+                        texts.verdicts[static_cast<std::size_t>(*verdict)]);
+    return line;
+}
+
 }  // namespace
 
 GridRowSet BuildGridRows(const PageTable& table, const GridQuery& query)
@@ -93,27 +117,26 @@ GridRowSet BuildGridRows(const PageTable& table, const GridQuery& query)
     // The table keeps its rows ascending by URI as they are added. The rows come in table order (by code
     // unit), so URIs that differ only in case stay in code-unit order.
     SortCodeUnitOrderedRowsByUri(set.rows);
+    if (query.sort != GridSortState{})
+        SortGridRows(set.rows, query.sort.column, query.sort.direction);
+    set.tableSize = table.size();
     return set;
 }
 
-std::u16string GridInformationLine(const GridQuery& query, std::u16string_view websiteName, const GridTexts& texts)
+std::u16string GridInformationLine(const GridQuery& query, std::u16string_view websiteName, const GridTexts& texts,
+                                   std::size_t shown, std::size_t tableSize)
 {
-    const GridSearchTexts& search = query.filter.search;
-    const GridLinksView* links = ActiveLinksView(query);
-    const std::optional<LinkVerdict>& verdict = query.filter.verdict;
-    if (!links && search.Empty() && !verdict)
-        return texts.allPages + u" " + std::u16string(websiteName);
-    std::u16string line;
-    if (links)
-        AppendCriterion(line, links->direction == LinksDirection::In ? texts.linksInLabel : texts.linksOutLabel,
-                        links->uri);
-    AppendCriterion(line, texts.uriSearchLabel, search.uri);
-    AppendCriterion(line, texts.titleSearchLabel, search.title);
-    AppendCriterion(line, texts.descriptionSearchLabel, search.description);
-    AppendCriterion(line, texts.keywordsSearchLabel, search.keywords);
-    if (verdict)
-        AppendCriterion(line, texts.headers[static_cast<std::size_t>(GridColumn::Verdict)],
-                        texts.verdicts[static_cast<std::size_t>(*verdict)]);
+    std::u16string line = CriteriaText(query, websiteName, texts);
+    line += u" | ";
+    if (shown != tableSize) {
+        line += GroupDigits(static_cast<std::int64_t>(shown));
+        line += u' ';
+        line += texts.countOf;
+        line += u' ';
+    }
+    line += GroupDigits(static_cast<std::int64_t>(tableSize));
+    line += u' ';
+    line += tableSize == 1 ? texts.onePage : texts.pages;
     return line;
 }
 

@@ -89,7 +89,7 @@ TEST_F(GridCommand, TableShowsTheCellsOfTheWindow)
     // and links in are real.
     EXPECT_EQ(
         result.out,
-        "All pages of Shop\n"
+        "All pages of Shop | 4 pages\n"
         "uri                    external  status           content-type   size  charset  depth  links-in  "
         "links-out  md5  title        title-length  description  description-length  keywords  keywords-length  "
         "meta-refresh  robots  canonical  verdict\n"

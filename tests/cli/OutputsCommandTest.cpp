@@ -170,6 +170,9 @@ TEST(CiExample, TheCommittedJobRunsAgainstAFixtureSite)
              {"links.junit.xml", "junit"}, {"links.sarif", "sarif"}, {"links.json", "json"}, {"links.md", "markdown"}})
         ExpectValid(folder / "report" / file, format);
     EXPECT_TRUE(Has(ReadFile(folder / "summary.md"), "## Vardel Corvane: ")) << ReadFile(folder / "summary.md");
+    // The report pages are among the artifacts and open without the program.
+    for (const char* page : {"report.html", "report.404.html", "report.full.internal.html"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "report" / page)) << page;
 
     const ProgramResult second = corvane::test::RunProgram({"sh", script}, environment);
     EXPECT_EQ(second.code, 0) << second.output;  // the same problems again: nothing new

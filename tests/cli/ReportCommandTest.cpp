@@ -98,6 +98,40 @@ TEST(ReportCommand, ACrawlWritesTheEightReportsAndReportWritesTheSameAgain)
         EXPECT_EQ(ReadBytes(project.string() + kReportSuffixes[i]), written[i]) << kReportSuffixes[i];
 }
 
+TEST(ReportCommand, PortableReportsGoIntoTheirFolderBesideTheDesktopFiles)
+{
+    FixtureSite site;
+    site.Add("/", {200, "text/html", "<title>Home</title><a href=\"gone.html\">gone</a>", ""});
+    TempWorkspace workspace;
+    const std::filesystem::path crawled = workspace.Folder() / "artifact";
+    const CliResult crawl = workspace.Run({"crawl", site.Url("/"), "--quiet", "--portable-reports", crawled.string()});
+    EXPECT_EQ(crawl.code, 1) << crawl.err;
+    EXPECT_TRUE(crawl.out.ends_with("portable reports: " + (crawled / "report.html").string() + "\n")) << crawl.out;
+    const std::filesystem::path project = ProjectFile(workspace);
+    const std::string desktopMain = AsciiOf(ReadBytes(project.string() + ".report.html"));
+    EXPECT_TRUE(Has(desktopMain, "http://corvane.invalid/reportbrokenlinks")) << desktopMain;
+
+    const std::filesystem::path rebuilt = workspace.Folder() / "again";
+    const CliResult report = workspace.Run({"report", "1", "--portable-reports", rebuilt.string()});
+    EXPECT_EQ(report.code, 0) << report.err;
+    EXPECT_TRUE(report.out.ends_with("portable reports: " + (rebuilt / "report.html").string() + "\n")) << report.out;
+    for (const char* suffix : kReportSuffixes) {
+        const std::string name = std::string(suffix).substr(1);
+        const std::string page = AsciiOf(ReadBytes(crawled / name));
+        EXPECT_FALSE(Has(page, "corvane.invalid") || Has(page, "file://")) << name << page;
+        EXPECT_EQ(ReadBytes(rebuilt / name), ReadBytes(crawled / name)) << name;
+    }
+    EXPECT_TRUE(Has(AsciiOf(ReadBytes(crawled / "report.html")), "<a href=\"report.404.html\">"));
+
+    // A folder that cannot be made is a failure of the command, named.
+    std::ofstream(workspace.Folder() / "taken") << "a file";
+    const CliResult blocked =
+        workspace.Run({"report", "1", "--portable-reports", (workspace.Folder() / "taken" / "x").string()});
+    EXPECT_EQ(blocked.code, 2);
+    EXPECT_TRUE(Has(blocked.err, "cannot write the portable reports into")) << blocked.err;
+    EXPECT_EQ(workspace.Run({"report", "1", "--portable-reports"}).code, 2);
+}
+
 TEST(ReportCommand, AWebsiteWithoutCrawlResultIsNoUsageError)
 {
     TempWorkspace workspace;

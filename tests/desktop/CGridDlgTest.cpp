@@ -2,8 +2,10 @@
 // toolbar buttons, its dialogs and its context menu.
 #include "desktop/CGridDlg.h"
 #include "desktop/CStaticMenu.h"
+#include "desktop/GridCellDelegate.h"
 #include "desktop/GridExportShell.h"
 #include "desktop/QtText.h"
+#include "desktop/Resources.h"
 #include "store/CrawlResultFile.h"
 #include "store/PathText.h"
 #include "store/ProfileFile.h"
@@ -216,7 +218,7 @@ private slots:
                  (QStringList{"https://example.test/", "https://example.test/about", "https://example.test/missing",
                               "https://example.test/old", "https://example.test/style.css", "https://other.test/"}));
         QCOMPARE(Table(window).model()->columnCount(), 21);
-        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
+        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example | 6 ") + Text(973));
         QVERIFY(window.minimumWidth() >= 770 && window.minimumHeight() == 570);
 
         QString toggles;
@@ -267,6 +269,80 @@ private slots:
         QVERIFY(Child<CStaticMenu>(window, QStringLiteral("button1010"))->IsOn());
     }
 
+    void theInformationLineCountsRowsAndSaysWhenTogglesHidePages()
+    {
+        CGridDlg& window = Open();
+        ClickButton(window, 1009);  // external pages off
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Information(window), Text(970) + QStringLiteral(" Example | 5 ") + Text(971) + " 6 " + Text(973));
+        ClickButton(window, 1008);  // internal pages off too: nothing is left
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Uris(window).size(), 0);
+        QCOMPARE(Information(window), Text(970) + QStringLiteral(" Example | 0 ") + Text(971) + " 6 " + Text(973));
+    }
+
+    void aToggleKeepsTheSortThatTheHeaderShows()
+    {
+        CGridDlg& window = Open();
+        ClickHeader(window, 4);  // size
+        QVERIFY(WaitIdle(window));
+        ClickHeader(window, 4);
+        QVERIFY(WaitIdle(window));
+        ClickButton(window, 1009);  // external pages off
+        QVERIFY(WaitIdle(window));
+        QCOMPARE(Sizes(window), (QList<qint64>{5000, 1500, 999, 120, 0}));
+        const QHeaderView* header = Table(window).horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), 4);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    void longUrisKeepTheirEnds()
+    {
+        CGridDlg& window = Open();
+        const QTableView& view = Table(window);
+        QVERIFY(qobject_cast<GridCellDelegate*>(view.itemDelegate()) != nullptr);
+        QCOMPARE(GridCellDelegate::ElideModeOf(view.model()->index(0, 0)), Qt::ElideMiddle);  // URI
+        QCOMPARE(GridCellDelegate::ElideModeOf(view.model()->index(0, 10)), Qt::ElideRight);  // title
+        // At the opening width the URI column shows a whole address of a few path segments.
+        const QString uri = QStringLiteral("https://www.example.org/blog/2024/post-101.html");
+        QVERIFY(view.fontMetrics().horizontalAdvance(uri) + 24 < view.horizontalHeader()->sectionSize(0));
+    }
+
+    void toolbarCaptionsAreReadable_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("bitmap");  // the picture the button rests on, without its caption
+        for (const char* language : {"english.lang", "deutsch.lang"}) {
+            for (const auto& [button, bitmap] : {std::pair{1008, 179}, {1009, 176}, {1016, 198}, {1018, 196}})
+                QTest::addRow("%s %d", language, button) << QString::fromLatin1(language) << button << bitmap;
+        }
+    }
+
+    void toolbarCaptionsAreReadable()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, button);
+        QFETCH(int, bitmap);
+        environment_ = std::make_unique<test::DesktopTestEnvironment>(language.toStdU16String());
+        CGridDlg& window = Open(false);
+        const QImage drawn = Child<CStaticMenu>(window, QStringLiteral("button%1").arg(button))->grab().toImage();
+        const QImage plain = Bitmap(bitmap).toImage().convertToFormat(drawn.format());
+        QCOMPARE(drawn.size(), plain.size());
+        // The rows where the caption changed the picture: the height of its letters.
+        int top = drawn.height();
+        int bottom = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != plain.pixel(x, y)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+        }
+        QVERIFY2(bottom - top + 1 >= 8, qPrintable(QStringLiteral("%1 px").arg(bottom - top + 1)));
+    }
+
     void searchThroughTheDialogFiltersUntilClosed()
     {
         CGridDlg& window = Open();
@@ -277,12 +353,12 @@ private slots:
         ClickButton(window, 1016);
         QVERIFY(WaitIdle(window));
         QCOMPARE(Uris(window), QStringList{"https://example.test/about"});
-        QCOMPARE(Information(window), Text(535) + QStringLiteral(" ABOUT"));
+        QCOMPARE(Information(window), Text(535) + QStringLiteral(" ABOUT | 1 ") + Text(971) + " 6 " + Text(973));
 
         ClickButton(window, 1017);  // close search
         QVERIFY(WaitIdle(window));
         QCOMPARE(Uris(window).size(), 6);
-        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
+        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example | 6 ") + Text(973));
     }
 
     void linksInNeedsASelectedRow()
@@ -301,13 +377,14 @@ private slots:
         QCOMPARE(shownText, Text(553));
         QCOMPARE(shownCaption, Text(552));
         QCOMPARE(Uris(window).size(), 6);
-        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example"));
+        QCOMPARE(Information(window), Text(534) + QStringLiteral(" Example | 6 ") + Text(973));
 
         ClickRow(window, 1);  // about, which the home page links to
         ClickButton(window, 1019);
         QVERIFY(WaitIdle(window));
         QCOMPARE(Uris(window), QStringList{"https://example.test/"});
-        QCOMPARE(Information(window), Text(550) + QStringLiteral(" https://example.test/about"));
+        QCOMPARE(Information(window),
+                 Text(550) + QStringLiteral(" https://example.test/about | 1 ") + Text(971) + " 6 " + Text(973));
     }
 
     void doubleClickAndContextMenuUseTheSelectedRow()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTableView>
@@ -156,6 +157,7 @@ void CWorkDlgTest::aCrawlRunsToItsEndAndClosesWithOk()
         QStringList statistics;
         QStringList workers;
         int progress = -1;
+        QString outcome;
     } seen;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -171,6 +173,7 @@ void CWorkDlgTest::aCrawlRunsToItsEndAndClosesWithOk()
             seen.statistics = Column(List(*dialog, "statistics"), 1);
             seen.workers = Column(List(*dialog, "workers"), 1);
             seen.progress = dialog->findChild<QProgressBar*>()->value();
+            seen.outcome = dialog->findChild<QLabel*>(QStringLiteral("outcome"))->text();
             Click(*dialog, CWorkDlg::kClose);
         }
     });
@@ -188,7 +191,8 @@ void CWorkDlgTest::aCrawlRunsToItsEndAndClosesWithOk()
     QCOMPARE(seen.title, QStringLiteral("Website check - Fixture"));
     QCOMPARE(seen.buttonsAtOpen, QStringLiteral("+---"));
     QCOMPARE(seen.buttonsAtEnd, QStringLiteral("--++"));
-    QCOMPARE(seen.progress, 0);
+    QCOMPARE(seen.progress, 100);
+    QCOMPARE(seen.outcome, Text(974));
     QCOMPARE(seen.workers, QStringList({"idle", "idle"}));
     QCOMPARE(seen.statistics.size(), 17);
     // records, checked, not checked, internal, external; internal 2xx, 3xx, 4xx

@@ -142,7 +142,7 @@ void AddCaptionRows(std::initializer_list<int> texts)
 }
 
 // The width of language text `text` of `languageFile` in the caption face at `percent` of `height`
-// (the first choice's percentage; the fallback face's is smaller).
+// (the toolbar captions use 20 percent in every face).
 int CaptionWidth(const QString& languageFile, int text, int height, int percent)
 {
     const DesktopTestEnvironment language(languageFile.toStdU16String());

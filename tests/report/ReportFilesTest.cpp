@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::u16string_view kProgramFolder = u"/opt/corvane/";
 
-// The eight files in the order they are written.
-constexpr WebsiteFile kReportFiles[] = {
-    WebsiteFile::MainReport,       WebsiteFile::BrokenLinks,      WebsiteFile::Redirects,
-    WebsiteFile::ClientErrors,     WebsiteFile::ServerErrors,     WebsiteFile::MissingAnchors,
-    WebsiteFile::FullInternalList, WebsiteFile::FullExternalList,
-};
-
 std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -5,6 +5,7 @@
 #include "model/PageTable.h"
 #include "model/WebsiteSettings.h"
 #include "store/LanguageTexts.h"
+#include "store/Workspace.h"
 #include "text/Utf16Text.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ protected:
 
     PageTable table;
     WebsiteSettings website;
+};
+
+// The eight report files in the order they are written.
+inline constexpr WebsiteFile kReportFiles[] = {
+    WebsiteFile::MainReport,       WebsiteFile::BrokenLinks,      WebsiteFile::Redirects,
+    WebsiteFile::ClientErrors,     WebsiteFile::ServerErrors,     WebsiteFile::MissingAnchors,
+    WebsiteFile::FullInternalList, WebsiteFile::FullExternalList,
 };
 
 inline bool Contains(std::u16string_view text, std::u16string_view part)

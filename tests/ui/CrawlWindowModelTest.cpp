@@ -22,7 +22,8 @@ using test::FixtureSite;
 void LoadWindowTexts()
 {
     std::string file = "0300=Crawl\n0301=Slot\n0302=Activity\n0303=Close\n0304=idle\n0305=What\n0306=Count\n"
-                       "0324=Start\n0325=Stop\n0326=Reset\n0327=finishing\n0328=starting at\n";
+                       "0324=Start\n0325=Stop\n0326=Reset\n0327=finishing\n0328=starting at\n"
+                       "0974=complete\n0975=budget:\n0976=not fetched\n";
     for (int n = 307; n <= 323; ++n)
         file += "0" + std::to_string(n) + "=label " + std::to_string(n) + "\n";
     LoadLanguageBytes(file);
@@ -185,7 +186,8 @@ TEST_F(CrawlWindowTest, ACrawlRunsThroughFinishingToCompleteAndClosesWithOk)
     ASSERT_TRUE(RefreshUntil(model, [](const CrawlWindowView& v) { return InState(v, CrawlState::Complete); }));
     EXPECT_EQ(view.Buttons(), (CrawlButtons{.reset = true, .close = true}));
     EXPECT_EQ(Activities(view), std::vector<std::u16string>(2, u"idle"));
-    EXPECT_EQ(view.Progress(), 0);
+    EXPECT_EQ(view.Progress(), 100);
+    EXPECT_EQ(view.Outcome(), u"complete");
 
     const std::vector<std::pair<int, std::u16string>> counts = {{0, u"5"},  {1, u"5"},  {2, u"0"},  {3, u"4"},
                                                                 {4, u"1"},  {7, u"3"},  {8, u"0"},  {9, u"1"},
@@ -300,7 +302,7 @@ TEST_F(CrawlWindowTest, ProgressFollowsTheCrawlState)
         {CrawlState::Running, std::nullopt, 40},  // an empty table does not move the bar
         {CrawlState::Paused, 55, 55},
         {CrawlState::Finishing, 100, 0},
-        {CrawlState::Complete, 100, 0},
+        {CrawlState::Complete, 0, 100},  // a full bar, not an empty one, says it ended
         {CrawlState::Running, 10, 10},
         {CrawlState::Ready, 0, 0},
     };
@@ -309,6 +311,34 @@ TEST_F(CrawlWindowTest, ProgressFollowsTheCrawlState)
     for (const Step& step : steps) {
         view.Apply(Snapshot(step.state, step.progress));
         EXPECT_EQ(view.Progress(), step.shown) << static_cast<int>(step.state);
+    }
+}
+
+TEST_F(CrawlWindowTest, ACompleteCrawlSaysHowItEnded)
+{
+    struct Step {
+        CrawlState state;
+        std::int64_t neverFetched;
+        std::u16string_view outcome;
+        bool changed;
+        bool atBudget;
+    };
+    const std::vector<Step> steps = {
+        {CrawlState::Running, 0, u"", false, false},
+        {CrawlState::Finishing, 0, u"", false, false},
+        {CrawlState::Complete, 0, u"complete", true, false},
+        {CrawlState::Complete, 0, u"complete", false, false},
+        {CrawlState::Ready, 0, u"", true, false},
+        {CrawlState::Complete, 1234, u"budget: 1.234 not fetched", true, true},
+    };
+    WebsiteSettings settings;
+    CrawlWindowView view(settings, 1);
+    for (const Step& step : steps) {
+        CrawlSnapshot snapshot = Snapshot(step.state, 50);
+        snapshot.neverFetched = step.neverFetched;
+        EXPECT_EQ(view.Apply(snapshot).outcome, step.changed) << static_cast<int>(step.state);
+        EXPECT_EQ(view.Outcome(), step.outcome) << static_cast<int>(step.state);
+        EXPECT_EQ(view.EndedAtBudget(), step.atBudget) << static_cast<int>(step.state);
     }
 }
 

@@ -35,6 +35,10 @@ GridTexts TestTexts()
     texts.recheckedNote = u"again";
     texts.windowTitle = u"Corvane";
     texts.allPages = u"All pages of";
+    texts.filteredPages = u"Filtered pages of";
+    texts.countOf = u"of";
+    texts.onePage = u"page";
+    texts.pages = u"pages";
     texts.linksInLabel = u"IN";
     texts.linksOutLabel = u"OUT";
     texts.uriSearchLabel = u"U";
@@ -236,7 +240,7 @@ TEST_F(GridOfACrawl, PlainViewHoldsEveryPageInUriOrderWithoutRegardToCase)
     EXPECT_EQ(ShownUris(),
               (Uris{"shop.example/", "shop.example/a.css", "shop.example/b", "shop.example/Cart", "shop.example/gone",
                     "shop.example/odd", "shop.example/oops", "shop.example/silent", "other.example/"}));
-    EXPECT_EQ(model.InformationLine(), u"All pages of Shop");
+    EXPECT_EQ(model.InformationLine(), u"All pages of Shop | 9 pages");
     EXPECT_EQ(model.WindowTitle(), u"Corvane - Shop");
 }
 
@@ -303,11 +307,11 @@ TEST_F(GridOfACrawl, TheVerdictFilterShowsOneVerdictAndNamesItUntilReset)
     model.SetVerdictFilter(LinkVerdict::Broken);
     model.Refill(table);
     EXPECT_EQ(ShownUris(), (Uris{"shop.example/gone", "shop.example/odd", "shop.example/oops"}));
-    EXPECT_EQ(model.InformationLine(), u"ht V3");  // the verdict column's header and the verdict
+    EXPECT_EQ(model.InformationLine(), u"ht V3 | 3 of 9 pages");  // the verdict column's header and the verdict
     model.Reset();
     model.Refill(table);
     EXPECT_EQ(ShownUris().size(), 9u);
-    EXPECT_EQ(model.InformationLine(), u"All pages of Shop");
+    EXPECT_EQ(model.InformationLine(), u"All pages of Shop | 9 pages");
 }
 
 TEST_F(GridOfACrawl, SearchesIgnoreAsciiCaseAndCombine)
@@ -315,12 +319,12 @@ TEST_F(GridOfACrawl, SearchesIgnoreAsciiCaseAndCombine)
     model.SetSearchTexts({u"SHOP.EXAMPLE/C", u"", u"", u""});
     model.Refill(table);
     EXPECT_EQ(ShownUris(), (Uris{"shop.example/Cart"}));
-    EXPECT_EQ(model.InformationLine(), u"U SHOP.EXAMPLE/C");
+    EXPECT_EQ(model.InformationLine(), u"U SHOP.EXAMPLE/C | 1 of 9 pages");
 
     model.SetSearchTexts({u"shop", u"cart", u"", u""});
     model.Refill(table);
     EXPECT_EQ(ShownUris(), (Uris{"shop.example/Cart"}));
-    EXPECT_EQ(model.InformationLine(), u"U shop | T cart");
+    EXPECT_EQ(model.InformationLine(), u"U shop | T cart | 1 of 9 pages");
 
     model.SetSearchTexts({u"", u"", u"anything", u""});  // no page has a description
     model.Refill(table);
@@ -435,14 +439,55 @@ TEST_F(GridOfACrawl, BlankColumnChangesNoOrder)
     EXPECT_EQ(model.SortState(), (GridSortState{Blank, SortDirection::Descending}));
 }
 
-TEST_F(GridOfACrawl, RefillKeepsTheSortStateButNotTheSortedOrder)
+TEST_F(GridOfACrawl, ARefillKeepsTheOrderTheHeaderShows)
 {
+    model.ClickHeader(Size);
     model.ClickHeader(Size);
     model.Toggle(GridToggle::External);
     model.Refill(table);
-    EXPECT_EQ(model.SortState(), (GridSortState{Size, SortDirection::Ascending}));
-    EXPECT_EQ(ShownUris().front(), "shop.example/");
+    EXPECT_EQ(model.SortState(), (GridSortState{Size, SortDirection::Descending}));
+    EXPECT_EQ(ShownCells(Size), (Uris{"5.000", "1.000", "999", "12", "7", "?", "?", "?"}));
+    // Equal sizes in URI order, as a header click on the refilled rows would give them.
     EXPECT_EQ(ShownUris().back(), "shop.example/silent");
+
+    // Rows sorted elsewhere take the new state and keep the line.
+    std::vector<const PageRecord*> rows = model.Rows();
+    std::reverse(rows.begin(), rows.end());
+    const std::u16string line = model.InformationLine();
+    model.AdoptSorted(rows, {Size, SortDirection::Ascending});
+    EXPECT_EQ(model.Rows(), rows);
+    EXPECT_EQ(model.SortState(), (GridSortState{Size, SortDirection::Ascending}));
+    EXPECT_EQ(model.InformationLine(), line);
+}
+
+TEST_F(GridOfACrawl, TheInformationLineCountsTheRowsAndSaysWhenTogglesHidePages)
+{
+    using enum GridToggle;
+    const struct {
+        std::vector<GridToggle> toggled;
+        std::u16string_view line;
+    } cases[] = {
+        {{}, u"All pages of Shop | 9 pages"},
+        {{External}, u"Filtered pages of Shop | 8 of 9 pages"},
+        {{Internal, External}, u"Filtered pages of Shop | 0 of 9 pages"},
+        // HTML only is off as the window opens; turned on it filters, turned back it does not.
+        {{HtmlOnly}, u"Filtered pages of Shop | 5 of 9 pages"},
+        {{HtmlOnly, HtmlOnly}, u"All pages of Shop | 9 pages"},
+    };
+    for (const auto& c : cases) {
+        GridModel fresh(TestTexts(), u"Shop", true);
+        for (GridToggle toggle : c.toggled)
+            fresh.Toggle(toggle);
+        fresh.Refill(table);
+        EXPECT_EQ(fresh.InformationLine(), c.line);
+    }
+
+    PageTable one;
+    auto page = std::make_unique<PageRecord>();
+    page->uri = u"http://x/";
+    one.InsertSorted(std::move(page));
+    model.Refill(one);
+    EXPECT_EQ(model.InformationLine(), u"All pages of Shop | 1 page");
 }
 
 TEST_F(GridOfACrawl, LinksViews)
@@ -460,7 +505,7 @@ TEST_F(GridOfACrawl, LinksViews)
         expected.push_back(static_cast<std::int32_t>(id));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, expected);
-    EXPECT_EQ(model.InformationLine(), u"OUT http://shop.example/");
+    EXPECT_EQ(model.InformationLine(), u"OUT http://shop.example/ | 4 of 9 pages");
 
     // The filter applies inside a links view.
     model.Toggle(GridToggle::External);
@@ -479,7 +524,7 @@ TEST_F(GridOfACrawl, LinksInOfAPageWithoutReferrersIsEmptyButNamed)
     EXPECT_TRUE(model.Filter().search.Empty());  // links in clears the searches
     model.Refill(table);
     EXPECT_TRUE(model.Rows().empty());
-    EXPECT_EQ(model.InformationLine(), u"IN http://shop.example/gone");
+    EXPECT_EQ(model.InformationLine(), u"IN http://shop.example/gone | 0 of 9 pages");
 }
 
 TEST_F(GridOfACrawl, LinksViewOfAnUnknownUriChangesNothing)
@@ -489,7 +534,7 @@ TEST_F(GridOfACrawl, LinksViewOfAnUnknownUriChangesNothing)
     model.SetLinksView(GridLinksView{LinksDirection::In, u"http://shop.example/CART"});  // case matters
     model.Refill(table);
     EXPECT_EQ(ShownUris(), (Uris{"shop.example/Cart"}));
-    EXPECT_EQ(model.InformationLine(), u"U cart");
+    EXPECT_EQ(model.InformationLine(), u"U cart | 1 of 9 pages");
 }
 
 TEST(GridLinksView, IdsListedTwiceOrWithoutRecordAreTakenAsListed)
@@ -502,7 +547,7 @@ TEST(GridLinksView, IdsListedTwiceOrWithoutRecordAreTakenAsListed)
     }
     table.NumberRecords();
     table.Find(u"http://x/")->linksOut = {2, 1, 2, 77};
-    const GridRowSet set = BuildGridRows(table, {GridFilter{}, GridLinksView{LinksDirection::Out, u"http://x/"}});
+    const GridRowSet set = BuildGridRows(table, {GridFilter{}, GridLinksView{LinksDirection::Out, u"http://x/"}, {}});
     ASSERT_TRUE(set.viewFound);
     std::vector<std::u16string> uris;
     for (const PageRecord* row : set.rows)
@@ -536,13 +581,13 @@ TEST_F(GridOfACrawl, ResetKeepsDescriptionKeywordsAndHtmlOnly)
     EXPECT_EQ(model.Filter().search, (GridSearchTexts{u"", u"", u"d", u"k"}));
     EXPECT_FALSE(model.LinksView());
     model.Refill(table);
-    EXPECT_EQ(model.InformationLine(), u"D d | K k");
+    EXPECT_EQ(model.InformationLine(), u"D d | K k | 0 of 9 pages");
 
     model.CloseSearch();
     model.Refill(table);
     EXPECT_TRUE(model.Filter().search.Empty());
     EXPECT_TRUE(model.Filter().IsOn(GridToggle::HtmlOnly));  // close search leaves the toggles
-    EXPECT_EQ(model.InformationLine(), u"All pages of Shop");
+    EXPECT_EQ(model.InformationLine(), u"Filtered pages of Shop | 5 of 9 pages");
 }
 
 TEST_F(GridOfACrawl, InformationLineListsCriteriaInFixedOrder)
@@ -550,7 +595,7 @@ TEST_F(GridOfACrawl, InformationLineListsCriteriaInFixedOrder)
     model.SetLinksView(GridLinksView{LinksDirection::In, u"http://shop.example/"});
     model.SetSearchTexts({u"u", u"t", u"d", u"k"});
     model.Refill(table);
-    EXPECT_EQ(model.InformationLine(), u"IN http://shop.example/ | U u | T t | D d | K k");
+    EXPECT_EQ(model.InformationLine(), u"IN http://shop.example/ | U u | T t | D d | K k | 0 of 9 pages");
 }
 
 TEST_F(GridOfACrawl, RowCommandsWithoutAWindow)
@@ -613,7 +658,7 @@ TEST(GridColumnWidths, StoredWidthsAboveFiftyReplaceTheDefaults)
     const ProfileFile config =
         ProfileFile::FromText(u"[GRID]\r\nC1=50\r\nC2=51\r\nC3=0\r\nC4=-300\r\nC19=700\r\nC20=800\r\nC21=900\r\n");
     const GridColumnWidths widths = ReadGridColumnWidths(config, 40);
-    EXPECT_EQ(widths[0], 160);  // 50 is ignored
+    EXPECT_EQ(widths[0], 240);  // 50 is ignored
     EXPECT_EQ(widths[1], 51);
     EXPECT_EQ(widths[2], 80);
     EXPECT_EQ(widths[3], 80);
