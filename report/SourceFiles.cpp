@@ -10,8 +10,7 @@ namespace corvane {
 
 namespace fs = std::filesystem;
 
-SourceFiles::SourceFiles(const WebsiteSettings& website, const fs::path& sourceRoot)
-    : folder_(SiteFolder::Of(website))
+SourceFiles::SourceFiles(const WebsiteSettings& website, const fs::path& sourceRoot) : folder_(SiteFolder::Of(website))
 {
     if (sourceRoot.empty())
         return;

@@ -180,5 +180,26 @@ TEST(CiExample, TheCommittedJobRunsAgainstAFixtureSite)
     EXPECT_TRUE(Has(ReadFile(folder / "report" / "changes.md"), "**0** new, **0** fixed"));
 }
 
+TEST(CiExample, TheCommittedJobChecksABuiltFolder)
+{
+    corvane::test::TempFolder folder;
+    const std::map<std::string, std::string> environment = {
+        {"CORVANE", CORVANE_BINARY},
+        {"SITE_DIR", std::string(CORVANE_SOURCE_DIR) + "/tests/fixtures/folder-site"},
+        {"SITE_URL", "https://www.example.org/"},
+        {"REPORT_DIR", (folder / "report").string()},
+        {"CORVANE_WORKSPACE", (folder / "workspace").string()},
+    };
+    const ProgramResult first =
+        corvane::test::RunProgram({"sh", std::string(CORVANE_SOURCE_DIR) + "/scripts/ci-example.sh"}, environment);
+    EXPECT_EQ(first.code, 1) << first.output;  // the fixture's missing pages and anchors, all new
+    ExpectValid(folder / "report" / "links.sarif", "sarif");
+    const std::string json = ReadFile(folder / "report" / "links.json");
+    ExpectValid(folder / "report" / "links.json", "json");
+    // Recorded under the deployed address, read from disk.
+    EXPECT_TRUE(Has(json, "\"https://www.example.org/guide/old.html\"")) << json;
+    EXPECT_TRUE(Has(json, "Not found on disk")) << json;
+}
+
 }  // namespace
 }  // namespace corvane::cli::test
