@@ -49,11 +49,12 @@ std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view page
     return Resolve(pageUri, text);
 }
 
-void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links)
+void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links,
+                LinkSite site)
 {
     std::u16string link = LinkFromRawText(raw, pageUri, settings);
     if (!link.empty())
-        links.Add(std::move(link));
+        links.Add(std::move(link), std::move(site));
 }
 
 CutLinkResult CutLink(std::u16string_view link)
