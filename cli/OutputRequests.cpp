@@ -13,8 +13,9 @@ bool TakeOutputRequest(Arguments& args, std::vector<OutputRequest>& requests)
     const std::optional<OutputFormat> format =
         equals == std::string::npos ? std::nullopt : ParseOutputFormat(value->substr(0, equals));
     if (!format || equals + 1 == value->size())
-        throw CommandError{"option --output needs FORMAT=FILE with FORMAT json, junit, sarif or markdown, not '" +
-                           *value + "'"};
+        throw CommandError{
+            "option --output needs FORMAT=FILE with FORMAT json, junit, sarif, markdown or github, not '" + *value +
+            "'"};
     requests.push_back({*format, std::filesystem::path(value->substr(equals + 1))});
     return true;
 }
@@ -32,6 +33,10 @@ std::vector<OutputRequest> TakeOutputRequests(Arguments& args, const std::string
 void WriteOutputs(const std::vector<OutputRequest>& requests, const FindingsReport& report, std::ostream& out)
 {
     for (const OutputRequest& request : requests) {
+        if (request.file == "-") {
+            out << FindingsAs(request.format, report);
+            continue;
+        }
         if (!WriteFindingsFile(request.file, request.format, report))
             throw CommandError{"cannot write " + request.file.string()};
         out << "output: " << request.file.string() << '\n';

@@ -23,8 +23,8 @@ bool TakeOutputRequest(Arguments& args, std::vector<OutputRequest>& requests);
 // The rest of the arguments of `command`, which may only be --output requests.
 std::vector<OutputRequest> TakeOutputRequests(Arguments& args, const std::string& command);
 
-// Writes every requested file and prints "output: FILE" for each; throws CommandError naming a file
-// that cannot be written.
+// Writes every requested file and prints "output: FILE" for each, or the document itself for the file
+// "-"; throws CommandError naming a file that cannot be written.
 void WriteOutputs(const std::vector<OutputRequest>& requests, const FindingsReport& report, std::ostream& out);
 
 }  // namespace corvane::cli

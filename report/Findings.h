@@ -41,6 +41,8 @@ inline constexpr int kFindingKindCount = 16;
 std::string_view FindingKindName(FindingKind kind);
 // A link that fails for whoever follows it: an error status (400 to 599) or a missing anchor.
 bool IsLinkProblem(FindingKind kind);
+// A link problem or a redirect: a link whose place in the referring page the outputs name.
+bool IsFailingLink(FindingKind kind);
 
 // Where a finding stands against the previous crawl; None outside a diff.
 enum class Baseline { None, New, Unchanged, Fixed };
@@ -59,6 +61,9 @@ struct Finding {
     // target, the title, description, keywords, meta refresh, charset or body digest of a page check.
     std::u16string detail;
     std::vector<std::u16string> referrers;  // the linking pages in URI order (a missing anchor: the one that asked)
+    // Where each referrer writes the link, one per referrer for a failing link (line 0 where unknown);
+    // empty for a page check.
+    std::vector<LinkSite> referrerSites;
     Baseline baseline = Baseline::None;
 };
 
@@ -86,6 +91,12 @@ struct FindingsReport {
     bool diff = false;
     std::vector<PageChange> changes;  // a diff only
 };
+
+// Where referrer `index` writes the link of `finding`; line 0 when that is unknown.
+const LinkSite& ReferrerSite(const Finding& finding, std::size_t index);
+// "Link to URI answers 404 Not Found", "Link to URI#x: the page has no anchor #x", with a note for an
+// unverified link.
+std::u16string FailingLinkMessage(const Finding& finding);
 
 // The findings of an analysed table. Sorts each record's anchors, as the main report does.
 FindingsReport BuildFindings(PageTable& table, const WebsiteSettings& website);

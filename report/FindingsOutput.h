@@ -12,13 +12,13 @@
 
 namespace corvane {
 
-enum class OutputFormat { Json, Junit, Sarif, Markdown };
+enum class OutputFormat { Json, Junit, Sarif, Markdown, Github };
 
-// "json", "junit", "sarif", "markdown"; nullopt for any other name.
+// "json", "junit", "sarif", "markdown", "github"; nullopt for any other name.
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
 
 // The schema version of the JSON document; raised when a field changes meaning or goes away.
-inline constexpr int kFindingsJsonSchemaVersion = 1;
+inline constexpr int kFindingsJsonSchemaVersion = 2;
 
 // One document with the website, settings, statistics, findings and (for a diff) changes.
 std::string FindingsAsJson(const FindingsReport& report);
@@ -28,6 +28,11 @@ std::string FindingsAsJunit(const FindingsReport& report);
 std::string FindingsAsSarif(const FindingsReport& report);
 // A short summary and the top findings, for a pull-request comment or a job summary.
 std::string FindingsAsMarkdown(const FindingsReport& report);
+// GitHub workflow commands: one annotation per failing link (and redirect) and referring page, at the
+// line and column where the page writes the link (in a diff, fixed ones left out).
+std::string FindingsAsGithub(const FindingsReport& report);
+// What an annotation names as its file for a referring page: the page's address.
+std::u16string AnnotationFile(std::u16string_view pageUri);
 
 std::string FindingsAs(OutputFormat format, const FindingsReport& report);
 
