@@ -58,7 +58,7 @@ namespace char_scan_detail {
 
 // Whether the copy and count below go on over `c`.
 template <bool stopAtHighSurrogate>
-bool GoesOn(char16_t c)
+[[gnu::always_inline]] inline bool GoesOn(char16_t c)
 {
     return c > u' ' && !(stopAtHighSurrogate && IsHighSurrogate(c));
 }
@@ -66,7 +66,7 @@ bool GoesOn(char16_t c)
 #if defined(__SSE2__)
 // A byte mask of the units of `block` that end a copy: a unit at most 0x20 saturates to zero.
 template <bool stopAtHighSurrogate>
-int StopMask(__m128i block)
+[[gnu::always_inline]] inline int StopMask(__m128i block)
 {
     __m128i stops = _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x20)), _mm_setzero_si128());
     if constexpr (stopAtHighSurrogate) {
@@ -81,9 +81,10 @@ int StopMask(__m128i block)
 
 // Copies units above the space character from `in` to `out` and stops at the first unit that is a
 // space or a control character (or, when asked, the first half of a surrogate pair), or at `end`;
-// returns how many units it copied. `out` must have room for all units from `in` to `end`.
+// returns how many units it copied. `out` must have room for all units from `in` to `end`. Inlined into
+// the normalisation's loop, as the call would cost more than a short word's copy.
 template <bool stopAtHighSurrogate = false>
-std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char16_t* out)
+[[gnu::always_inline]] inline std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char16_t* out)
 {
     const char16_t* const start = in;
 #if defined(__SSE2__)
@@ -106,7 +107,7 @@ std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char16_t* ou
 
 // How many units from `in` on CopyAboveSpace would copy.
 template <bool stopAtHighSurrogate = false>
-std::size_t CountAboveSpace(const char16_t* in, const char16_t* end)
+[[gnu::always_inline]] inline std::size_t CountAboveSpace(const char16_t* in, const char16_t* end)
 {
     const char16_t* const start = in;
 #if defined(__SSE2__)

@@ -282,10 +282,29 @@ std::u16string ElementContent(std::u16string_view text, std::size_t from, std::s
         content.append(text.substr(from, tag - from));
         if (tag == to || ClosesAnchor(text.substr(0, to), tag))
             break;
-        const std::size_t close = FindUnit(text.data(), tag, to, u'>');
-        from = close + 1;
+        from = FindUnit(text.data(), tag, to, u'>') + 1;
     }
     return content;
+}
+
+// What a reader sees of that content. Without references it is read straight from the text and the walk
+// stops once the text is full; a reference is decoded with the whole content, as it may span a tag.
+std::u16string ElementText(std::u16string_view text, std::size_t from, std::size_t to)
+{
+    LinkTextBuilder builder;
+    for (std::size_t at = from; at < to;) {
+        const std::size_t tag = FindUnit(text.data(), at, to, u'<');
+        if (FindUnit(text.data(), at, tag, u'&') != tag)
+            return ReadableLinkText(ElementContent(text, from, to), ReferenceContext::Text);
+        for (std::size_t i = at; i < tag; ++i) {
+            if (!builder.Add(text[i]))
+                return builder.Take();
+        }
+        if (tag == to || ClosesAnchor(text.substr(0, to), tag))
+            break;
+        at = FindUnit(text.data(), tag, to, u'>') + 1;
+    }
+    return builder.Take();
 }
 
 // What a reader sees of the link of `found`; the last one is kept, as values that share a tag share it.
@@ -300,7 +319,7 @@ public:
             close_ = found.close;
             if (anchor) {
                 const std::size_t end = std::min(found.contentEnd, text_.size());
-                text_of_ = ReadableLinkText(ElementContent(text_, found.close + 1, end), ReferenceContext::Text);
+                text_of_ = ElementText(text_, found.close + 1, end);
             } else {
                 text_of_ = ReadableLinkText(text_.substr(found.alt->begin, found.alt->end - found.alt->begin),
                                             ReferenceContext::Attribute);

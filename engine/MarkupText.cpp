@@ -253,32 +253,48 @@ void EmitUrlReferences(std::u16string_view text, const SourceMap& map, RawLinkSi
     }
 }
 
+// White space, surrogates and the end of the text.
+bool LinkTextBuilder::AddSpecial(char16_t c)
+{
+    if (characters_ == kMaxLinkTextLength)
+        return false;
+    if (IsSpace(c)) {
+        space_ = !text_.empty();
+        return true;
+    }
+    // The second half of a surrogate pair belongs to the character before it.
+    if ((c & 0xFC00) == 0xDC00 && !text_.empty() && IsHighSurrogate(text_.back()) && !space_) {
+        text_ += c;
+        return true;
+    }
+    if (space_) {
+        // A space as the last character that fits would be cut off again.
+        if (characters_ + 1 == kMaxLinkTextLength) {
+            characters_ = kMaxLinkTextLength;
+            return false;
+        }
+        text_ += u' ';
+        space_ = false;
+        ++characters_;
+    }
+    text_ += c;
+    ++characters_;
+    return true;
+}
+
 std::u16string ReadableLinkText(std::u16string_view written, ReferenceContext context)
 {
-    const std::u16string decoded = DecodeCharacterReferences(written, context);
-    std::u16string text;
-    std::size_t characters = 0;
-    bool space = false;
-    for (std::size_t i = 0; i < decoded.size() && characters < kMaxLinkTextLength; ++i) {
-        const char16_t c = decoded[i];
-        if (IsSpace(c)) {
-            space = !text.empty();
-            continue;
-        }
-        if (space) {
-            // A space as the last character that fits would be cut off again.
-            if (characters + 1 == kMaxLinkTextLength)
-                break;
-            text += u' ';
-            space = false;
-            ++characters;
-        }
-        text += c;
-        if (IsHighSurrogate(c) && i + 1 < decoded.size() && (decoded[i + 1] & 0xFC00) == 0xDC00)
-            text += decoded[++i];
-        ++characters;
+    LinkTextBuilder builder;
+    std::u16string decoded;
+    if (written.find(u'&') != std::u16string_view::npos) {
+        decoded = DecodeCharacterReferences(written, context);
+        written = decoded;
     }
-    return text;
+    for (const char16_t c : written) {
+        if (!builder.Add(c))
+            break;
+    }
+    return builder.Take();
 }
 
 }  // namespace corvane

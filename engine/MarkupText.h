@@ -132,9 +132,32 @@ bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_vi
 void EmitUrlReferences(std::u16string_view text, const SourceMap& map, RawLinkSink& sink,
                        const std::atomic<bool>& abort);
 
+// Builds the text a reader sees of a link from its characters (references already decoded): white space
+// collapsed to single spaces and trimmed, cut at kMaxLinkTextLength characters.
+class LinkTextBuilder {
+public:
+    // Takes the next unit; false once the text is full and the rest would change nothing.
+    bool Add(char16_t c)
+    {
+        if (c > u' ' && !space_ && characters_ < kMaxLinkTextLength && (c & 0xF800) != 0xD800) {
+            text_ += c;
+            ++characters_;
+            return true;
+        }
+        return AddSpecial(c);
+    }
+    std::u16string Take() { return std::move(text_); }
+
+private:
+    bool AddSpecial(char16_t c);
+
+    std::u16string text_;
+    std::size_t characters_ = 0;
+    bool space_ = false;
+};
+
 // The text a reader sees of a value (an alt attribute, an element's content with its tags already left
-// out): character references decoded, white space collapsed to single spaces and trimmed, cut at
-// kMaxLinkTextLength characters.
+// out): character references decoded, then as LinkTextBuilder makes it.
 std::u16string ReadableLinkText(std::u16string_view written, ReferenceContext context);
 
 }  // namespace corvane
