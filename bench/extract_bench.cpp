@@ -22,10 +22,10 @@ std::string ReadData(const char* name)
 
 class CountingSink final : public RawLinkSink {
 public:
-    void Add(std::u16string_view raw) override
+    void Add(std::u16string_view raw, const LinkSource& source) override
     {
         ++count;
-        characters += raw.size();
+        characters += raw.size() + source.text.size();
     }
     std::size_t count = 0;
     std::size_t characters = 0;

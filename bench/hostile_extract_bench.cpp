@@ -16,7 +16,11 @@ namespace {
 class LinkRulesSink final : public RawLinkSink {
 public:
     explicit LinkRulesSink(const WebsiteSettings& settings) : settings_(settings) {}
-    void Add(std::u16string_view raw) override { AddRawLink(raw, u"http://site.test/dir/page.html", settings_, links); }
+    void Add(std::u16string_view raw, const LinkSource& source) override
+    {
+        AddRawLink(raw, u"http://site.test/dir/page.html", settings_, links,
+                   LinkSite{source.line, source.column, std::u16string(source.text)});
+    }
     LinkList links;
 
 private:

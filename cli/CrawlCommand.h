@@ -20,7 +20,7 @@ inline constexpr int kInterruptedExitCode = 130;
 struct CrawlRunOptions {
     bool progress = true;  // no --quiet
     bool strict = false;   // --strict: unverified links count as failures
-    std::vector<OutputRequest> outputs;
+    OutputRequests outputs;
     bool failOnNew = false;                 // exit code 1 only for URIs that fail and did not before
     bool orphans = false;                   // list the files of a folder website that no link reaches
     std::filesystem::path portableReports;  // --portable-reports: a folder for reports that stand alone

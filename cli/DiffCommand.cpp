@@ -38,7 +38,7 @@ void PrintFinding(std::ostream& out, std::string_view label, const Finding& find
 int DiffCommand(Arguments& args, const CommandContext& context)
 {
     const std::string number = args.TakePositional("website number");
-    const std::vector<OutputRequest> outputs = TakeOutputRequests(args, "diff");
+    const OutputRequests outputs = TakeOutputRequests(args, "diff");
     const std::filesystem::path workspace = OpenWorkspace(context);
     WebsiteSettings settings;
     LoadWebsite(ListWebsites(workspace), number, settings);
@@ -54,7 +54,7 @@ int DiffCommand(Arguments& args, const CommandContext& context)
                     << " has been crawled once; the next crawl keeps this one to compare with\n";
         return 1;
     }
-    const FindingsReport diff = DiffCrawls(previous, current, settings);
+    FindingsReport diff = DiffCrawls(previous, current, settings);
 
     std::size_t counts[4] = {};
     for (const Finding& finding : diff.findings)

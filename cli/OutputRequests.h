@@ -16,15 +16,24 @@ struct OutputRequest {
     std::filesystem::path file;
 };
 
-// If the next argument is --output, consumes it and its value; a value that is not FORMAT=FILE with a
-// known format throws CommandError, so that a mistake is reported before anything is crawled.
-bool TakeOutputRequest(Arguments& args, std::vector<OutputRequest>& requests);
+struct OutputRequests {
+    std::vector<OutputRequest> files;
+    // --source-root: the folder that file paths of the outputs are relative to (for a website read
+    // from a folder); empty for the website's folder itself.
+    std::filesystem::path sourceRoot;
+    bool empty() const { return files.empty(); }
+};
 
-// The rest of the arguments of `command`, which may only be --output requests.
-std::vector<OutputRequest> TakeOutputRequests(Arguments& args, const std::string& command);
+// If the next argument is --output or --source-root, consumes it and its value; a value that is not
+// FORMAT=FILE with a known format, or a source root that is no folder, throws CommandError, so that a
+// mistake is reported before anything is crawled.
+bool TakeOutputRequest(Arguments& args, OutputRequests& requests);
 
-// Writes every requested file and prints "output: FILE" for each; throws CommandError naming a file
-// that cannot be written.
-void WriteOutputs(const std::vector<OutputRequest>& requests, const FindingsReport& report, std::ostream& out);
+// The rest of the arguments of `command`, which may only be output requests.
+OutputRequests TakeOutputRequests(Arguments& args, const std::string& command);
+
+// Writes every requested file and prints "output: FILE" for each, or the document itself for the file
+// "-"; throws CommandError naming a file that cannot be written. The report takes the source root.
+void WriteOutputs(const OutputRequests& requests, FindingsReport& report, std::ostream& out);
 
 }  // namespace corvane::cli

@@ -59,7 +59,7 @@ void PrintPortableReports(bool written, const std::filesystem::path& folder, std
 int ReportCommand(Arguments& args, const CommandContext& context)
 {
     const std::string number = args.TakePositional("website number");
-    std::vector<OutputRequest> outputs;
+    OutputRequests outputs;
     std::filesystem::path portableFolder;
     while (!args.Empty()) {
         if (!TakeOutputRequest(args, outputs) && !TakePortableReportsFolder(args, portableFolder))
@@ -86,8 +86,10 @@ int ReportCommand(Arguments& args, const CommandContext& context)
     if (!portableFolder.empty())
         PrintPortableReports(GeneratePortableReportFiles(table, settings, programFolder, portableFolder),
                              portableFolder, context.out);
-    if (!outputs.empty())
-        WriteOutputs(outputs, BuildFindings(table, settings), context.out);
+    if (!outputs.empty()) {
+        FindingsReport findings = BuildFindings(table, settings);
+        WriteOutputs(outputs, findings, context.out);
+    }
     return 0;
 }
 

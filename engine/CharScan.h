@@ -49,20 +49,49 @@ inline std::size_t FindFoldedUnit(const char16_t* data, std::size_t from, std::s
     return char_scan_detail::Find<true>(data, from, stop, folded);
 }
 
+inline bool IsHighSurrogate(char16_t c)
+{
+    return (c & 0xFC00) == 0xD800;
+}
+
+namespace char_scan_detail {
+
+// Whether the copy and count below go on over `c`.
+template <bool stopAtHighSurrogate>
+[[gnu::always_inline]] inline bool GoesOn(char16_t c)
+{
+    return c > u' ' && !(stopAtHighSurrogate && IsHighSurrogate(c));
+}
+
+#if defined(__SSE2__)
+// A byte mask of the units of `block` that end a copy: a unit at most 0x20 saturates to zero.
+template <bool stopAtHighSurrogate>
+[[gnu::always_inline]] inline int StopMask(__m128i block)
+{
+    __m128i stops = _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x20)), _mm_setzero_si128());
+    if constexpr (stopAtHighSurrogate) {
+        const __m128i high = _mm_and_si128(block, _mm_set1_epi16(static_cast<short>(0xFC00)));
+        stops = _mm_or_si128(stops, _mm_cmpeq_epi16(high, _mm_set1_epi16(static_cast<short>(0xD800))));
+    }
+    return _mm_movemask_epi8(stops);
+}
+#endif
+
+}  // namespace char_scan_detail
+
 // Copies units above the space character from `in` to `out` and stops at the first unit that is a
-// space or a control character, or at `end`; returns how many units it copied. `out` must have room
-// for all units from `in` to `end`.
-inline std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char16_t* out)
+// space or a control character (or, when asked, the first half of a surrogate pair), or at `end`;
+// returns how many units it copied. `out` must have room for all units from `in` to `end`. Inlined into
+// the normalisation's loop, as the call would cost more than a short word's copy.
+template <bool stopAtHighSurrogate = false>
+[[gnu::always_inline]] inline std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char16_t* out)
 {
     const char16_t* const start = in;
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi16(0x20);
-    const __m128i zero = _mm_setzero_si128();
     while (end - in >= 8) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-        // A unit at most 0x20 saturates to zero.
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, space), zero));
+        const int mask = char_scan_detail::StopMask<stopAtHighSurrogate>(block);
         if (mask != 0) {
             const std::size_t copied = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
             return static_cast<std::size_t>(in - start) + copied;
@@ -71,28 +100,26 @@ inline std::size_t CopyAboveSpace(const char16_t* in, const char16_t* end, char1
         out += 8;
     }
 #endif
-    while (in<end&& * in> u' ')
+    while (in < end && char_scan_detail::GoesOn<stopAtHighSurrogate>(*in))
         *out++ = *in++;
     return static_cast<std::size_t>(in - start);
 }
 
-// How many units from `in` on are above the space character, up to the first space or control
-// character or `end`.
-inline std::size_t CountAboveSpace(const char16_t* in, const char16_t* end)
+// How many units from `in` on CopyAboveSpace would copy.
+template <bool stopAtHighSurrogate = false>
+[[gnu::always_inline]] inline std::size_t CountAboveSpace(const char16_t* in, const char16_t* end)
 {
     const char16_t* const start = in;
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi16(0x20);
-    const __m128i zero = _mm_setzero_si128();
     for (; end - in >= 8; in += 8) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(block, space), zero));
+        const int mask = char_scan_detail::StopMask<stopAtHighSurrogate>(block);
         if (mask != 0)
             return static_cast<std::size_t>(in - start) +
                 static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
     }
 #endif
-    while (in<end&& * in> u' ')
+    while (in < end && char_scan_detail::GoesOn<stopAtHighSurrogate>(*in))
         ++in;
     return static_cast<std::size_t>(in - start);
 }

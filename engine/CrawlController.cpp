@@ -531,18 +531,21 @@ void CrawlController::Collect(WorkerSlot& slot, const SlotJob& job)
         TakeFailedAttempt(*record, slot, interrupted);
     }
     statistics_.Count(*record, 1);
+    if (!LinkCanStillFail(*record))
+        record->referrerSites.Release();
     if (!fetched) {
         MarkPending(*record);
         return;
     }
     const std::vector<std::u16string> links = slot.links.Take();
+    const std::vector<LinkSite> sites = slot.links.TakeSites();
     IntegrateLinks(
         table_, links, *record, slot.linkDepth, settings_,
         [this](PageRecord& added) {
             statistics_.Count(added, 1);
             MarkPending(added);
         },
-        &record->outLinks);
+        &record->outLinks, &sites);
 }
 
 bool CrawlController::BackOff(PageRecord& record, const WorkerSlot& slot, HostScheduler::Host& host)
@@ -578,6 +581,8 @@ void CrawlController::CollectRecheck(PageRecord& record, WorkerSlot& slot, bool 
         record.notes &= static_cast<std::uint8_t>(~kNoteChallenge);
     }
     statistics_.Count(record, 1);
+    if (!LinkCanStillFail(record))
+        record.referrerSites.Release();
 }
 
 void CrawlController::CollectRobots(int slotIndex, const SlotJob& job)

@@ -8,15 +8,18 @@ void ExtractCssLinks(std::u16string_view body, RawLinkSink& sink, const std::ato
 {
     if (abort.load(std::memory_order_relaxed))
         return;
-    EmitUrlReferences(NormalizeSpaces(body, SpaceRules::Css), sink, abort);
+    SourceMap map;
+    const std::u16string text = NormalizeSpaces(body, SpaceRules::Css, &map);
+    EmitUrlReferences(text, map, sink, abort);
 }
 
 void ExtractCssLinksInPlace(std::u16string& body, RawLinkSink& sink, const std::atomic<bool>& abort)
 {
     if (abort.load(std::memory_order_relaxed))
         return;
-    NormalizeSpacesInPlace(body, SpaceRules::Css);
-    EmitUrlReferences(body, sink, abort);
+    SourceMap map;
+    NormalizeSpacesInPlace(body, SpaceRules::Css, &map);
+    EmitUrlReferences(body, map, sink, abort);
 }
 
 }  // namespace corvane

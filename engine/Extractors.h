@@ -6,17 +6,32 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace corvane {
+
+// Where a value is written in the body as received (before space normalisation and character-reference
+// decoding): its offset in UTF-16 units and its 1-based line (ended by LF, CR LF or CR) and column (in
+// characters, a surrogate pair counting as one); and the text a reader sees of the link, whitespace
+// collapsed and cut at kMaxLinkTextLength characters: an a element's text, an image's alt text, else empty.
+// `text` lives only for the call that hands it on.
+struct LinkSource {
+    std::size_t offset = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::u16string_view text;
+};
+inline constexpr std::size_t kMaxLinkTextLength = 100;
 
 // Receives the attribute values, character references decoded, in the order the extraction finds them,
 // except those that cannot make a link: a value longer than kMaxRawLinkLength (UriCanonical.h) as written,
 // and a value that repeats the one just handed because several tag starts share one attribute.
 class RawLinkSink {
 public:
-    virtual void Add(std::u16string_view raw) = 0;
+    virtual void Add(std::u16string_view raw, const LinkSource& source) = 0;
     // The href of the page's first base element, before any value of the page's links is handed on;
     // relative values resolve against it. Sinks that do not resolve links ignore it.
     virtual void SetBase(std::u16string_view /*href*/) {}

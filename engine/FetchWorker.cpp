@@ -19,10 +19,10 @@ namespace {
 class SlotLinkSink final : public RawLinkSink {
 public:
     SlotLinkSink(WorkerSlot& slot, const WebsiteSettings& settings) : slot_(slot), settings_(settings) {}
-    void Add(std::u16string_view raw) override
+    void Add(std::u16string_view raw, const LinkSource& source) override
     {
         AddRawLink(raw, base_.empty() ? std::u16string_view(slot_.uri) : std::u16string_view(base_), settings_,
-                   slot_.links);
+                   slot_.links, LinkSite{source.line, source.column, std::u16string(source.text)});
     }
     void SetBase(std::u16string_view href) override
     {
@@ -41,15 +41,26 @@ private:
 // Head links that the metadata extraction finds before the page's links are read; handed on after them.
 class HeldLinks final : public RawLinkSink {
 public:
-    void Add(std::u16string_view raw) override { values_.emplace_back(raw); }
+    void Add(std::u16string_view raw, const LinkSource& source) override
+    {
+        values_.push_back(
+            {std::u16string(raw), source.offset, source.line, source.column, std::u16string(source.text)});
+    }
     void HandOn(RawLinkSink& sink) const
     {
-        for (const std::u16string& value : values_)
-            sink.Add(value);
+        for (const Held& held : values_)
+            sink.Add(held.value, LinkSource{held.offset, held.line, held.column, held.text});
     }
 
 private:
-    std::vector<std::u16string> values_;
+    struct Held {
+        std::u16string value;
+        std::size_t offset;
+        std::uint32_t line;
+        std::uint32_t column;
+        std::u16string text;
+    };
+    std::vector<Held> values_;
 };
 
 bool Contains(const std::u16string& text, std::u16string_view part)

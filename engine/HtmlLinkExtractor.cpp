@@ -20,9 +20,10 @@ constexpr std::size_t npos = ForwardFinder::npos;
 
 enum class ScanKind {
     Plain,
-    Link,   // also records the canonical link
-    Image,  // drops sources that call a .php script with a query
-    Style,  // reads the first url( after the attribute
+    Anchor,  // the link's text is the element's content
+    Link,    // also records the canonical link
+    Image,   // drops sources that call a .php script with a query; the link's text is the alt text
+    Style,   // reads the first url( after the attribute
 };
 
 struct ScanRule {
@@ -36,7 +37,7 @@ struct ScanRule {
 constexpr std::array<ScanRule, 9> kScanRules{{
     {u"<link", u"href=", ScanKind::Link},
     {u"<script", u"src=", ScanKind::Plain},
-    {u"<a", u"href=", ScanKind::Plain},
+    {u"<a", u"href=", ScanKind::Anchor},
     {u"<img", u"src=", ScanKind::Image},
     {u"<iframe", u"src=", ScanKind::Plain},
     {u"<", u"style=", ScanKind::Style},
@@ -48,7 +49,12 @@ constexpr std::array<ScanRule, 9> kScanRules{{
 struct FoundValue {
     TextSpan value;
     bool canonical = false;
-    bool handOn = true;  // false for a canonical link too long to make a link, kept only as `canonical`
+    bool handOn = true;     // false for a canonical link too long to make a link, kept only as `canonical`
+    std::size_t close = 0;  // the tag's ">"
+    // An a element's content runs from behind its tag up to the next tag start of the scan (so contents
+    // never overlap), or to its end tag before that.
+    std::size_t contentEnd = npos;
+    std::optional<TextSpan> alt;  // an image's alt value
 };
 
 // One of the nine scans: collects its values while the tags are visited in text order.
@@ -56,7 +62,8 @@ class TagScan {
 public:
     TagScan(std::u16string_view text, const ScanRule& rule)
         : text_(text), rule_(rule), attribute_(text, rule.attribute), url_(text, u"url("),
-          canonical_(text, u"rel=\"canonical\""), phpQuery_(text, u".php?"), values_(text, rule.kind == ScanKind::Style)
+          canonical_(text, u"rel=\"canonical\""), phpQuery_(text, u".php?"), alt_(text, u"alt="),
+          values_(text, rule.kind == ScanKind::Style)
     {
     }
 
@@ -76,6 +83,8 @@ public:
     // Reads the tag text [start, close).
     void Read(std::size_t start, std::size_t close)
     {
+        if (rule_.kind == ScanKind::Anchor)
+            EndContents(start);
         std::size_t from = attribute_.Find(start, close);
         if (from == npos)
             return;
@@ -101,11 +110,23 @@ public:
             value.end - value.begin <= kMaxRawLinkLength && !(rule_.kind == ScanKind::Image && HasPhpQuery(value));
         if (!handOn && !canonical)
             return;
-        found_.push_back({value, canonical, handOn});
+        found_.push_back({value, canonical, handOn, close, npos, std::nullopt});
+        if (rule_.kind == ScanKind::Image)
+            found_.back().alt = AltValue(start, close);
         lastFound_ = true;
     }
 
+    // The contents that a tag start at `start` ends.
+    void EndContents(std::size_t start)
+    {
+        for (auto found = found_.rbegin(); found != found_.rend() && found->contentEnd == npos; ++found) {
+            if (found->close < start)
+                found->contentEnd = start;
+        }
+    }
+
     const std::vector<FoundValue>& Found() const { return found_; }
+    bool ReadsAnchor() const { return rule_.kind == ScanKind::Anchor; }
     bool ReadsStyle() const { return rule_.kind == ScanKind::Style; }
     bool ReadsImage() const { return rule_.kind == ScanKind::Image; }
 
@@ -121,6 +142,19 @@ private:
         return values_.Take(from, close);
     }
 
+    // Tags that share a ">" share its alt value, which is cut once.
+    std::optional<TextSpan> AltValue(std::size_t start, std::size_t close)
+    {
+        const std::size_t at = alt_.Find(start, close);
+        if (at == npos)
+            return std::nullopt;
+        if (at != lastAltAt_) {
+            lastAltAt_ = at;
+            lastAlt_ = QuotedValue(text_, at + 4, close).value_or(CutValue(text_, at + 4, close, false));
+        }
+        return lastAlt_;
+    }
+
     // Values begin in text order, so one forward search serves the whole scan.
     bool HasPhpQuery(const TextSpan& value)
     {
@@ -134,7 +168,10 @@ private:
     ForwardFinder url_;
     ForwardFinder canonical_;
     ForwardFinder phpQuery_;
+    ForwardFinder alt_;
     ValueReader values_;
+    std::size_t lastAltAt_ = npos;
+    TextSpan lastAlt_;
     std::size_t lastFrom_ = npos;
     bool lastFound_ = false;
     std::vector<FoundValue> found_;
@@ -227,8 +264,79 @@ private:
     std::optional<TextSpan> base_;
 };
 
+// Whether the text at `at`, a "<", is the end tag of an a element.
+bool ClosesAnchor(std::u16string_view text, std::size_t at)
+{
+    if (text.size() - at < 4 || text[at + 1] != u'/' || AsciiLower(text[at + 2]) != u'a')
+        return false;
+    const char16_t next = text[at + 3];
+    return next == u'>' || next == u'/' || IsSpace(next);
+}
+
+// The text of an element's content [from, to) up to its end tag, without tags (a "<" to the next ">").
+std::u16string ElementContent(std::u16string_view text, std::size_t from, std::size_t to)
+{
+    std::u16string content;
+    while (from < to) {
+        const std::size_t tag = FindUnit(text.data(), from, to, u'<');
+        content.append(text.substr(from, tag - from));
+        if (tag == to || ClosesAnchor(text.substr(0, to), tag))
+            break;
+        from = FindUnit(text.data(), tag, to, u'>') + 1;
+    }
+    return content;
+}
+
+// What a reader sees of that content. Without references it is read straight from the text and the walk
+// stops once the text is full; a reference is decoded with the whole content, as it may span a tag.
+std::u16string ElementText(std::u16string_view text, std::size_t from, std::size_t to)
+{
+    LinkTextBuilder builder;
+    for (std::size_t at = from; at < to;) {
+        const std::size_t tag = FindUnit(text.data(), at, to, u'<');
+        if (FindUnit(text.data(), at, tag, u'&') != tag)
+            return ReadableLinkText(ElementContent(text, from, to), ReferenceContext::Text);
+        for (std::size_t i = at; i < tag; ++i) {
+            if (!builder.Add(text[i]))
+                return builder.Take();
+        }
+        if (tag == to || ClosesAnchor(text.substr(0, to), tag))
+            break;
+        at = FindUnit(text.data(), tag, to, u'>') + 1;
+    }
+    return builder.Take();
+}
+
+// What a reader sees of the link of `found`; the last one is kept, as values that share a tag share it.
+class LinkTexts {
+public:
+    explicit LinkTexts(std::u16string_view text) : text_(text) {}
+    std::u16string_view Of(const FoundValue& found, bool anchor)
+    {
+        if (!anchor && !found.alt)
+            return {};
+        if (found.close != close_) {
+            close_ = found.close;
+            if (anchor) {
+                const std::size_t end = std::min(found.contentEnd, text_.size());
+                text_of_ = ElementText(text_, found.close + 1, end);
+            } else {
+                text_of_ = ReadableLinkText(text_.substr(found.alt->begin, found.alt->end - found.alt->begin),
+                                            ReferenceContext::Attribute);
+            }
+        }
+        return text_of_;
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t close_ = npos;
+    std::u16string text_of_;
+};
+
 // The nine scans over the normalised text.
-void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canonical, const std::atomic<bool>& abort)
+void ScanTags(std::u16string_view text, const SourceMap& map, RawLinkSink& sink, std::u16string& canonical,
+              const std::atomic<bool>& abort)
 {
     // One pass over the tag starts feeds all nine scans; their values are handed on scan by scan.
     std::vector<TagScan> scans;
@@ -254,14 +362,18 @@ void ScanTags(std::u16string_view text, RawLinkSink& sink, std::u16string& canon
     if (const std::optional<TextSpan>& base = elements.Base())
         sink.SetBase(DecodedValue(text.substr(base->begin, base->end - base->begin), false, decoded));
     for (const TagScan& scan : scans) {
+        LinkTexts texts(text);
         for (const FoundValue& found : scan.Found()) {
             if (abort.load(std::memory_order_relaxed))
                 return;
             const std::u16string_view written = text.substr(found.value.begin, found.value.end - found.value.begin);
             const std::u16string_view value = DecodedValue(written, scan.ReadsStyle(), decoded);
             // A reference can spell out ".php?" (&#46;php?): the counter rule reads what the page means.
-            if (found.handOn && !(scan.ReadsImage() && value.data() != written.data() && ContainsPhpQuery(value)))
-                sink.Add(value);
+            if (found.handOn && !(scan.ReadsImage() && value.data() != written.data() && ContainsPhpQuery(value))) {
+                LinkSource source = map.Locate(found.value.begin);
+                source.text = texts.Of(found, scan.ReadsAnchor());
+                sink.Add(value, source);
+            }
             if (found.canonical)
                 canonical.assign(value);
         }
@@ -275,7 +387,9 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
 {
     if (abort.load(std::memory_order_relaxed))
         return;
-    ScanTags(NormalizeSpaces(body, SpaceRules::Html), sink, canonical, abort);
+    SourceMap map;
+    const std::u16string text = NormalizeSpaces(body, SpaceRules::Html, &map);
+    ScanTags(text, map, sink, canonical, abort);
 }
 
 void ExtractHtmlLinksInPlace(std::u16string& body, RawLinkSink& sink, std::u16string& canonical,
@@ -283,8 +397,9 @@ void ExtractHtmlLinksInPlace(std::u16string& body, RawLinkSink& sink, std::u16st
 {
     if (abort.load(std::memory_order_relaxed))
         return;
-    NormalizeSpacesInPlace(body, SpaceRules::Html);
-    ScanTags(body, sink, canonical, abort);
+    SourceMap map;
+    NormalizeSpacesInPlace(body, SpaceRules::Html, &map);
+    ScanTags(body, map, sink, canonical, abort);
 }
 
 }  // namespace corvane

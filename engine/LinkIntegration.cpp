@@ -19,7 +19,8 @@ std::uint64_t HashOf(std::u16string_view text)
     return KeyedTextHash(text);
 }
 
-void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16string& text)
+// Returns whether `text` was appended.
+bool AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16string& text)
 {
     if (hashes.inOrder.size() != list.size()) {
         // First use, or the list was changed elsewhere: rebuild from the texts.
@@ -35,11 +36,12 @@ void AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16str
         ? std::find(hashes.inOrder.begin(), hashes.inOrder.end(), hash) != hashes.inOrder.end()
         : hashes.lookup.contains(hash);
     if (maybePresent && std::find(list.begin(), list.end(), text) != list.end())
-        return;
+        return false;
     list.push_back(text);
     hashes.inOrder.push_back(hash);
     if (!hashes.lookup.empty())
         hashes.lookup.insert(hash);
+    return true;
 }
 
 // One page's merge. Nothing else changes the table meanwhile, which spares two searches when the
@@ -56,27 +58,38 @@ struct PageMerge {
     std::vector<std::pair<const PageRecord*, std::u16string_view>> anchorsAdded;
 };
 
-void AddReferrer(PageRecord& record, const PageMerge& merge)
+// Returns whether the page was appended to the record's referrers.
+bool AppendReferrer(PageRecord& record, const PageMerge& merge)
 {
     auto& referrers = record.referrers;
     const PageRecord* linkingPage = &merge.linkingPage;
     // An earlier link of this merge to the same record left the page as the last referrer.
     if (!referrers.empty() && referrers.back() == linkingPage)
-        return;
+        return false;
     if (!merge.listedBefore) {
         referrers.push_back(linkingPage);
-        return;
+        return true;
     }
     if (referrers.size() < kHashSetFrom) {
-        if (std::find(referrers.begin(), referrers.end(), linkingPage) == referrers.end())
-            referrers.push_back(linkingPage);
-        return;
+        if (std::find(referrers.begin(), referrers.end(), linkingPage) != referrers.end())
+            return false;
+        referrers.push_back(linkingPage);
+        return true;
     }
     CrawlListIndex::ReferrerSet& index = record.crawlIndex.Referrers();
     if (index.size() != referrers.size())
         index = CrawlListIndex::ReferrerSet(referrers.begin(), referrers.end());
-    if (index.insert(linkingPage).second)
-        referrers.push_back(linkingPage);
+    if (!index.insert(linkingPage).second)
+        return false;
+    referrers.push_back(linkingPage);
+    return true;
+}
+
+// The place of a referrer is kept only while the link to it can still fail: a known good target needs none.
+void AddReferrer(PageRecord& record, const PageMerge& merge, const LinkSite* site)
+{
+    if (AppendReferrer(record, merge) && site && LinkCanStillFail(record))
+        record.referrerSites.Set(record.referrers.size() - 1, site->line, site->column, site->text);
 }
 
 std::u16string AnchorEntry(std::u16string_view fragment, const std::u16string& linkingUri)
@@ -89,30 +102,36 @@ std::u16string AnchorEntry(std::u16string_view fragment, const std::u16string& l
     return entry;
 }
 
-void AddAnchor(PageRecord& record, std::u16string_view fragment, PageMerge& merge)
+bool AppendAnchor(PageRecord& record, std::u16string_view fragment, PageMerge& merge)
 {
-    if (merge.listedBefore) {
-        AddUnique(record.anchors, record.crawlIndex.Anchors(), AnchorEntry(fragment, merge.linkingPage.uri));
-        return;
-    }
+    if (merge.listedBefore)
+        return AddUnique(record.anchors, record.crawlIndex.Anchors(), AnchorEntry(fragment, merge.linkingPage.uri));
     const std::pair<const PageRecord*, std::u16string_view> added{&record, fragment};
     if (std::find(merge.anchorsAdded.begin(), merge.anchorsAdded.end(), added) != merge.anchorsAdded.end())
-        return;
+        return false;
     merge.anchorsAdded.push_back(added);
     record.anchors.push_back(AnchorEntry(fragment, merge.linkingPage.uri));
+    return true;
+}
+
+// Whether an anchor is missing is known only at the analysis, so every entry keeps its place until then.
+void AddAnchor(PageRecord& record, std::u16string_view fragment, PageMerge& merge, const LinkSite* site)
+{
+    if (AppendAnchor(record, fragment, merge) && site)
+        record.anchorSites.Set(record.anchors.size() - 1, site->line, site->column, site->text);
 }
 
 // One link of the page: the work per link once its look-up data is in the caches.
 void IntegrateLink(PageTable& table, std::u16string_view link, const CutLinkResult& cut, std::uint64_t hash,
-                   PageMerge& merge)
+                   PageMerge& merge, const LinkSite* site)
 {
     if (PageRecord* target = table.Find(cut.uri, hash)) {
         if (merge.outLinks)
             merge.outLinks->Add(target);
         // URIs are unique in a crawl's table, so the first match is the only one.
-        AddReferrer(*target, merge);
+        AddReferrer(*target, merge, site);
         if (!cut.fragment.empty())
-            AddAnchor(*target, cut.fragment, merge);
+            AddAnchor(*target, cut.fragment, merge, site);
         if (merge.depth < target->depth)
             target->depth = merge.depth;
         return;
@@ -125,12 +144,14 @@ void IntegrateLink(PageTable& table, std::u16string_view link, const CutLinkResu
     }
     auto record = std::make_unique<PageRecord>();
     record->referrers.push_back(&merge.linkingPage);
+    if (site)
+        record->referrerSites.Add(*site);
     record->depth = merge.depth;
     record->uri = cut.uri;
     const WebsiteSettings& settings = merge.settings;
     if (!IsExternal(cut.uri, settings)) {
         if (!cut.fragment.empty())
-            AddAnchor(*record, cut.fragment, merge);
+            AddAnchor(*record, cut.fragment, merge, site);
     } else {
         record->external = true;
         // A file beyond a folder costs no request: it is always answered, as outside the site.
@@ -171,7 +192,7 @@ void PrefetchTargetLists(const PageTable& table, std::uint64_t hash, bool withAn
 
 bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, PageRecord& linkingPage,
                     std::int32_t depth, const WebsiteSettings& settings, const NewRecordCallback& onNewRecord,
-                    OutLinks* outLinks)
+                    OutLinks* outLinks, const std::vector<LinkSite>* sites)
 {
     if (depth > settings.MAXDEPTH) {
         // The analysis looks texts up later, so the page's links out are the same either way.
@@ -210,7 +231,9 @@ bool IntegrateLinks(PageTable& table, const std::vector<std::u16string>& links, 
         }
         if (step >= 3 * kAhead) {
             const Lookup& lookup = at(step - 3 * kAhead);
-            IntegrateLink(table, links[step - 3 * kAhead], lookup.cut, lookup.hash, merge);
+            const std::size_t link = step - 3 * kAhead;
+            IntegrateLink(table, links[link], lookup.cut, lookup.hash, merge,
+                          sites && link < sites->size() ? &(*sites)[link] : nullptr);
         }
     }
     return true;

@@ -20,9 +20,13 @@ bool IsQuote(char16_t c)
 // `in` itself: the output never gets ahead of the input, and every unit is read before it is written
 // over. The block copy stores whole blocks of eight units, also beyond the first space, so in place it
 // runs only where that writes over units already read (output 8 or more behind) or over the same ones.
-template <bool inPlace>
-char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* const begin, SpaceRules rules)
+// With a map, line breaks, surrogate pairs and runs that shrank are noted on the way: only line breaks
+// and runs leave the block copy anyway, and pairs are rare.
+template <bool inPlace, bool mapped>
+char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* const begin, SpaceRules rules,
+                    SourceMap* map)
 {
+    const char16_t* const source = in;
     char16_t* o = begin;
     while (in < end) {
         bool blockCopy = true;
@@ -32,9 +36,9 @@ char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* con
         }
         std::size_t copied = 0;
         if (blockCopy) {
-            copied = CopyAboveSpace(in, end, o);
+            copied = CopyAboveSpace<mapped>(in, end, o);
         } else {
-            copied = CountAboveSpace(in, end);
+            copied = CountAboveSpace<mapped>(in, end);
             std::copy(in, in + copied, o);
         }
         in += copied;
@@ -49,17 +53,30 @@ char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* con
             continue;
         }
         if (c != u' ' && c != u'\n' && c != u'\t' && (c != u'\r' || in + 1 == end || in[1] != u'\n')) {
+            if constexpr (mapped) {
+                if (c == u'\r')
+                    map->LineStartsAt(static_cast<std::size_t>(in + 1 - source));
+                else if (IsHighSurrogate(c) && in + 1 < end && (in[1] & 0xFC00) == 0xDC00)
+                    map->PairAt(static_cast<std::size_t>(in - source));
+            }
             *o++ = c;
             ++in;
             continue;
         }
         // A run of spaces, each of which may also be written as "\n", "\t" or "\r\n".
+        const char16_t* const runStart = in;
         std::size_t length = 0;
         while (in < end) {
-            if (*in == u' ' || *in == u'\n' || *in == u'\t') {
+            if (*in == u' ' || *in == u'\t') {
                 ++in;
+            } else if (*in == u'\n') {
+                ++in;
+                if constexpr (mapped)
+                    map->LineStartsAt(static_cast<std::size_t>(in - source));
             } else if (*in == u'\r' && in + 1 < end && in[1] == u'\n') {
                 in += 2;
+                if constexpr (mapped)
+                    map->LineStartsAt(static_cast<std::size_t>(in - source));
             } else {
                 break;
             }
@@ -67,24 +84,69 @@ char16_t* Normalize(const char16_t* in, const char16_t* const end, char16_t* con
         }
         const char16_t before = o > begin ? o[-1] : u'\0';
         const char16_t after = in < end ? *in : u'\0';
-        o = std::fill_n(o, NormalizedRunLength(length, before, after, rules), u' ');
+        const std::size_t kept = NormalizedRunLength(length, before, after, rules);
+        o = std::fill_n(o, kept, u' ');
+        if constexpr (mapped) {
+            if (kept != static_cast<std::size_t>(in - runStart))
+                map->Shifted(static_cast<std::size_t>(o - begin), static_cast<std::size_t>(in - source));
+        }
     }
     return o;
 }
 
+template <bool inPlace>
+char16_t* NormalizeMapped(const char16_t* in, const char16_t* end, char16_t* begin, SpaceRules rules, SourceMap* map)
+{
+    return map ? Normalize<inPlace, true>(in, end, begin, rules, map)
+               : Normalize<inPlace, false>(in, end, begin, rules, nullptr);
+}
+
 }  // namespace
 
-std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules)
+SourceMap::SourceMap(std::u16string_view body, std::size_t origin) : origin_(0)
+{
+    // The units before the text are counted as they are; one after them still tells a CR LF apart.
+    for (std::size_t i = 0; i < origin; ++i) {
+        const char16_t c = body[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 == body.size() || body[i + 1] != u'\n')))
+            LineStartsAt(i + 1);
+        else if (IsHighSurrogate(c) && i + 1 < body.size() && (body[i + 1] & 0xFC00) == 0xDC00)
+            PairAt(i);
+    }
+    origin_ = origin;
+}
+
+LinkSource SourceMap::Locate(std::size_t at) const
+{
+    std::size_t source = at;
+    const auto shift = std::upper_bound(shifts_.begin(), shifts_.end(), at,
+                                        [](std::size_t value, const auto& entry) { return value < entry.first; });
+    if (shift != shifts_.begin())
+        source = std::prev(shift)->second + (at - std::prev(shift)->first);
+    source += origin_;
+    const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), source);
+    const std::size_t lineStart = line == lineStarts_.begin() ? 0 : *std::prev(line);
+    const auto pairsBefore = [this](std::size_t offset) {
+        return static_cast<std::size_t>(std::lower_bound(pairs_.begin(), pairs_.end(), offset) - pairs_.begin());
+    };
+    LinkSource placed;
+    placed.offset = source;
+    placed.line = static_cast<std::uint32_t>(line - lineStarts_.begin() + 1);
+    placed.column = static_cast<std::uint32_t>(source - lineStart - (pairsBefore(source) - pairsBefore(lineStart)) + 1);
+    return placed;
+}
+
+std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules, SourceMap* map)
 {
     std::u16string out(text.size(), u'\0');
-    char16_t* const end = Normalize<false>(text.data(), text.data() + text.size(), out.data(), rules);
+    char16_t* const end = NormalizeMapped<false>(text.data(), text.data() + text.size(), out.data(), rules, map);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
-void NormalizeSpacesInPlace(std::u16string& text, SpaceRules rules)
+void NormalizeSpacesInPlace(std::u16string& text, SpaceRules rules, SourceMap* map)
 {
-    char16_t* const end = Normalize<true>(text.data(), text.data() + text.size(), text.data(), rules);
+    char16_t* const end = NormalizeMapped<true>(text.data(), text.data() + text.size(), text.data(), rules, map);
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
@@ -173,7 +235,8 @@ bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_vi
     return IsSpace(next) || next == u'/' || next == u'>';
 }
 
-void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort)
+void EmitUrlReferences(std::u16string_view text, const SourceMap& map, RawLinkSink& sink,
+                       const std::atomic<bool>& abort)
 {
     ForwardFinder url(text, u"url(");
     ForwardFinder close(text, u")");
@@ -186,8 +249,52 @@ void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::a
             return;  // no later reference is closed either
         const TextSpan value = values.Take(at + 4, end);
         if (value.end - value.begin <= kMaxRawLinkLength)
-            sink.Add(text.substr(value.begin, value.end - value.begin));
+            sink.Add(text.substr(value.begin, value.end - value.begin), map.Locate(value.begin));
     }
+}
+
+// White space, surrogates and the end of the text.
+bool LinkTextBuilder::AddSpecial(char16_t c)
+{
+    if (characters_ == kMaxLinkTextLength)
+        return false;
+    if (IsSpace(c)) {
+        space_ = !text_.empty();
+        return true;
+    }
+    // The second half of a surrogate pair belongs to the character before it.
+    if ((c & 0xFC00) == 0xDC00 && !text_.empty() && IsHighSurrogate(text_.back()) && !space_) {
+        text_ += c;
+        return true;
+    }
+    if (space_) {
+        // A space as the last character that fits would be cut off again.
+        if (characters_ + 1 == kMaxLinkTextLength) {
+            characters_ = kMaxLinkTextLength;
+            return false;
+        }
+        text_ += u' ';
+        space_ = false;
+        ++characters_;
+    }
+    text_ += c;
+    ++characters_;
+    return true;
+}
+
+std::u16string ReadableLinkText(std::u16string_view written, ReferenceContext context)
+{
+    LinkTextBuilder builder;
+    std::u16string decoded;
+    if (written.find(u'&') != std::u16string_view::npos) {
+        decoded = DecodeCharacterReferences(written, context);
+        written = decoded;
+    }
+    for (const char16_t c : written) {
+        if (!builder.Add(c))
+            break;
+    }
+    return builder.Take();
 }
 
 }  // namespace corvane

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "engine/Extractors.h"
+#include "text/CharacterReferences.h"
 
 #include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -51,11 +54,34 @@ constexpr std::size_t NormalizedRunLength(std::size_t length, char16_t before, c
     return length;
 }
 
+// Where the units of a normalised text stood in the body it was cut from, and where the body's lines
+// begin, so that a value found in the working text is placed in the page as it was received. Filled by
+// the normalisation; read on the same thread.
+class SourceMap {
+public:
+    // For a text that starts `origin` units into `body`: the body before it counts for lines and columns.
+    SourceMap(std::u16string_view body = {}, std::size_t origin = 0);
+    // Offset, line and column in the body of the normalised unit at `at`, which is not a space.
+    LinkSource Locate(std::size_t at) const;
+
+    // For the normalisation, in the order of the text: offsets are of the normalised text's source.
+    void LineStartsAt(std::size_t source) { lineStarts_.push_back(origin_ + source); }
+    void PairAt(std::size_t source) { pairs_.push_back(origin_ + source); }
+    void Shifted(std::size_t normalized, std::size_t source) { shifts_.emplace_back(normalized, source); }
+
+private:
+    std::size_t origin_;
+    std::vector<std::size_t> lineStarts_;                      // body offsets of lines 2, 3, ...
+    std::vector<std::size_t> pairs_;                           // body offsets of surrogate pairs
+    std::vector<std::pair<std::size_t, std::size_t>> shifts_;  // normalised and source offset behind a shrunk run
+};
+
 // The text after all replacement passes of `rules`, computed in one pass: "\r\n", "\n" and "\t"
-// become spaces (a lone "\r" stays) and each run of spaces shrinks to NormalizedRunLength.
-std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules);
+// become spaces (a lone "\r" stays) and each run of spaces shrinks to NormalizedRunLength. With `map`,
+// notes where the units came from.
+std::u16string NormalizeSpaces(std::u16string_view text, SpaceRules rules, SourceMap* map = nullptr);
 // The same in the text's own memory (the result is never longer), for a text that is no longer needed as it was.
-void NormalizeSpacesInPlace(std::u16string& text, SpaceRules rules);
+void NormalizeSpacesInPlace(std::u16string& text, SpaceRules rules, SourceMap* map = nullptr);
 
 struct TextSpan {
     std::size_t begin = 0;
@@ -102,7 +128,36 @@ private:
 // any letter case, followed by white space, "/" or ">").
 bool OpensElement(std::u16string_view text, std::size_t start, std::u16string_view name);
 
-// Hands the target of every "url(" ... ")" of a normalised text to the sink, in text order.
-void EmitUrlReferences(std::u16string_view text, RawLinkSink& sink, const std::atomic<bool>& abort);
+// Hands the target of every "url(" ... ")" of a normalised text to the sink, in text order, placed by `map`.
+void EmitUrlReferences(std::u16string_view text, const SourceMap& map, RawLinkSink& sink,
+                       const std::atomic<bool>& abort);
+
+// Builds the text a reader sees of a link from its characters (references already decoded): white space
+// collapsed to single spaces and trimmed, cut at kMaxLinkTextLength characters.
+class LinkTextBuilder {
+public:
+    // Takes the next unit; false once the text is full and the rest would change nothing.
+    bool Add(char16_t c)
+    {
+        if (c > u' ' && !space_ && characters_ < kMaxLinkTextLength && (c & 0xF800) != 0xD800) {
+            text_ += c;
+            ++characters_;
+            return true;
+        }
+        return AddSpecial(c);
+    }
+    std::u16string Take() { return std::move(text_); }
+
+private:
+    bool AddSpecial(char16_t c);
+
+    std::u16string text_;
+    std::size_t characters_ = 0;
+    bool space_ = false;
+};
+
+// The text a reader sees of a value (an alt attribute, an element's content with its tags already left
+// out): character references decoded, then as LinkTextBuilder makes it.
+std::u16string ReadableLinkText(std::u16string_view written, ReferenceContext context);
 
 }  // namespace corvane

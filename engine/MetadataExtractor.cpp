@@ -334,13 +334,15 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
     const Head head = FindHead(body);
     if (head.text.empty())
         return;
-    const std::u16string normalized = NormalizeSpaces(head.text, SpaceRules::HtmlHead);
+    const std::size_t headAt = static_cast<std::size_t>(head.text.data() - body.data());
+    SourceMap map(body, headAt);
+    const std::u16string normalized = NormalizeSpaces(head.text, SpaceRules::HtmlHead, &map);
     const std::u16string_view text = normalized;
 
     metadata.title = ReadableText(TitleText(text), ReferenceContext::Text);
     // Without a head start tag the stand-in may be running text: "url(" in it is no style of the page.
     if (head.tagged)
-        EmitUrlReferences(text, sink, abort);
+        EmitUrlReferences(text, map, sink, abort);
 
     MetaTagReader reader(text);
     ForwardFinder meta(text, u"<meta");

@@ -57,11 +57,12 @@ std::u16string ResolveOnSite(std::u16string_view pageUri, std::u16string_view li
     return Resolve(pageUri, link);
 }
 
-void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links)
+void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links,
+                LinkSite site)
 {
     std::u16string link = LinkFromRawText(raw, pageUri, settings);
     if (!link.empty())
-        links.Add(std::move(link));
+        links.Add(std::move(link), std::move(site));
 }
 
 CutLinkResult CutLink(std::u16string_view link)

@@ -24,7 +24,8 @@ std::u16string LinkFromRawText(std::u16string_view raw, std::u16string_view page
 // file system's.
 std::u16string ResolveOnSite(std::u16string_view pageUri, std::u16string_view link, const WebsiteSettings& settings);
 // LinkFromRawText, then appended to `links` unless empty or already there.
-void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links);
+void AddRawLink(std::u16string_view raw, std::u16string_view pageUri, const WebsiteSettings& settings, LinkList& links,
+                LinkSite site = {});
 
 // The text to look a link up by: trimmed, without its fragment, without one trailing "?".
 // Both parts view the text passed in; they live as long as it does.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/AnchorTargets.h"
+#include "model/LinkSites.h"
 #include "model/OutLinks.h"
 
 #include <cstdint>
@@ -18,6 +19,14 @@ using IdList = std::vector<std::uint32_t>;
 
 // Separator between the fragment and the referring page in an anchor entry.
 inline constexpr std::u16string_view kAnchorSeparator = u"||LF||";
+
+// After the analysis, a missing anchor's entry is "FRAGMENT||LF||REFERRER-ID", followed by "||LF||" and
+// the site of its link (AppendSiteText) where that is known.
+inline void AppendAnchorSite(std::u16string& entry, const LinkSite& site)
+{
+    entry += kAnchorSeparator;
+    AppendSiteText(entry, site);
+}
 
 struct PageRecord;
 
@@ -108,6 +117,17 @@ struct PageRecord {
     std::int32_t id = 0;
     IdList linksIn;
     IdList linksOut;
+    // Where the links to this record are written, one entry per referrer (linksIn after the analysis), and
+    // one per anchor entry; kept only while the record can still fail (LinkCanStillFail).
+    LinkSites referrerSites;
+    LinkSites anchorSites;
 };
+
+// Whether following a link to `record` may still end in a finding: it was not answered yet, or answered
+// with a redirect or an error status. A missing anchor is a finding of its own, kept with the anchors.
+inline bool LinkCanStillFail(const PageRecord& record)
+{
+    return !record.checked || record.inProgress || (record.statusCode >= 300 && record.statusCode <= 599);
+}
 
 }  // namespace corvane

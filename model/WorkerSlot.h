@@ -5,6 +5,7 @@
 
 #include "model/AnchorTargets.h"
 #include "model/FetchFailure.h"
+#include "model/LinkSites.h"
 #include "text/KeyedHash.h"
 
 #include <atomic>
@@ -15,31 +16,37 @@
 
 namespace corvane {
 
-// Links of one page in order of discovery, each text at most once (exact comparison).
+// Links of one page in order of discovery, each text at most once (exact comparison), with where the
+// first of them is written.
 class LinkList {
 public:
     // Appends unless an equal text is already present; returns whether it was appended.
-    bool Add(std::u16string link)
+    bool Add(std::u16string link, LinkSite site = {})
     {
         if (!seen_.insert(link).second)
             return false;
         items_.push_back(std::move(link));
+        sites_.push_back(std::move(site));
         return true;
     }
     void Clear()
     {
         items_.clear();
+        sites_.clear();
         seen_.clear();
     }
     const std::vector<std::u16string>& Items() const { return items_; }
+    const std::vector<LinkSite>& Sites() const { return sites_; }  // one per item
     std::vector<std::u16string> Take()
     {
         seen_.clear();
         return std::move(items_);
     }
+    std::vector<LinkSite> TakeSites() { return std::move(sites_); }
 
 private:
     std::vector<std::u16string> items_;
+    std::vector<LinkSite> sites_;
     std::unordered_set<std::u16string, KeyedTextHasher> seen_;
 };
 

@@ -73,9 +73,14 @@ void CheckAnchors(const PageTable& table, PageRecord& record)
     const PageRecord* page = AnchorPage(table, record);
     if (!page || !AnswersAnchors(*page)) {
         record.anchors.clear();
+        record.anchorSites.Release();
         return;
     }
-    for (std::u16string& entry : record.anchors) {
+    // A missing anchor's entry takes where its link is written along, as the entries are sorted later.
+    const std::vector<LinkSite> sites = record.anchorSites.Entries();
+    record.anchorSites.Release();
+    for (std::size_t i = 0; i < record.anchors.size(); ++i) {
+        std::u16string& entry = record.anchors[i];
         const std::size_t separator = entry.find(kAnchorSeparator);
         if (separator == std::u16string::npos)
             continue;
@@ -88,6 +93,8 @@ void CheckAnchors(const PageTable& table, PageRecord& record)
         std::u16string missing(fragment);
         missing += kAnchorSeparator;
         missing += ToText(table.FindIdByUri(referrer));
+        if (i < sites.size())
+            AppendAnchorSite(missing, sites[i]);
         entry = std::move(missing);
     }
 }
@@ -112,6 +119,8 @@ void AnalysePageTable(PageTable& table, std::u16string_view unknownValueText)
         for (const PageRecord* referrer : record.referrers)
             record.linksIn.push_back(static_cast<std::uint32_t>(referrer->id));
         std::vector<const PageRecord*>().swap(record.referrers);
+        if (!LinkCanStillFail(record))
+            record.referrerSites.Release();
         ConvertOutLinks(table, record.outLinks, position++, seenBy, record.linksOut);
         record.outLinks.Release();
         record.crawlIndex.Clear();

@@ -43,7 +43,8 @@ std::u16string StatusRows(const StatusDetail& detail, const PageTable& table, co
         } else {
             AppendStatusRow(rows, RowColour::Red, *page);
         }
-        AppendLinkListRow(rows, page->linksIn, LinkListKind::Referrers, table, website.REPORTSMAXL);
+        AppendLinkListRow(rows, page->linksIn, LinkListKind::Referrers, table, website.REPORTSMAXL,
+                          page->referrerSites.Entries());
     }
     if (rows.empty())
         AppendAllRightRow(rows, LanguageText(detail.allRightText));
@@ -56,7 +57,7 @@ std::u16string MissingAnchorRows(const PageTable& table)
     std::u16string rows;
     rows.reserve(anchors.size() * 250);
     for (const MissingAnchor& anchor : anchors)
-        AppendAnchorRow(rows, anchor.fragment, anchor.page->uri, table.FindUriById(anchor.referrerId));
+        AppendAnchorRow(rows, anchor.fragment, anchor.page->uri, table.FindUriById(anchor.referrerId), anchor.site);
     if (rows.empty())
         AppendAllRightRow(rows, LanguageText(kNoMissingAnchors));
     return rows;

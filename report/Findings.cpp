@@ -70,18 +70,24 @@ Finding PageFinding(FindingKind kind, const PageRecord& page)
     return finding;
 }
 
-std::vector<std::u16string> Referrers(const PageTable& table, const IdList& ids)
+// The referrers of `page` in URI order, with where each links to it when `withSites`.
+void AddReferrers(const PageTable& table, const PageRecord& page, bool withSites, Finding& finding)
 {
-    std::vector<std::u16string> uris;
-    uris.reserve(ids.size());
-    for (std::uint32_t id : ids) {
-        std::u16string uri = table.FindUriById(id);
+    const std::vector<LinkSite> sites = withSites ? page.referrerSites.Entries() : std::vector<LinkSite>();
+    std::vector<std::pair<std::u16string, LinkSite>> referrers;
+    referrers.reserve(page.linksIn.size());
+    for (std::size_t i = 0; i < page.linksIn.size(); ++i) {
+        std::u16string uri = table.FindUriById(page.linksIn[i]);
         if (!uri.empty())
-            uris.push_back(std::move(uri));
+            referrers.emplace_back(std::move(uri), i < sites.size() ? sites[i] : LinkSite{});
     }
     // Crawl threads discover referrers in any order; URI order keeps two crawls of one site alike.
-    std::sort(uris.begin(), uris.end());
-    return uris;
+    std::sort(referrers.begin(), referrers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [uri, site] : referrers) {
+        finding.referrers.push_back(std::move(uri));
+        if (withSites)
+            finding.referrerSites.push_back(std::move(site));
+    }
 }
 
 void AddCheckFindings(const CheckedKind& checked, const PageTable& table, const WebsiteSettings& website,
@@ -93,7 +99,7 @@ void AddCheckFindings(const CheckedKind& checked, const PageTable& table, const 
             finding.detail = page->*checked.detail;
         else if (checked.kind == FindingKind::Redirect && !page->linksOut.empty())
             finding.detail = table.FindUriById(page->linksOut.front());
-        finding.referrers = Referrers(table, page->linksIn);
+        AddReferrers(table, *page, IsFailingLink(checked.kind), finding);
         findings.push_back(std::move(finding));
     }
 }
@@ -104,8 +110,10 @@ void AddMissingAnchors(PageTable& table, std::vector<Finding>& findings)
         Finding finding = PageFinding(FindingKind::MissingAnchor, *anchor.page);
         finding.detail = anchor.fragment;
         std::u16string referrer = table.FindUriById(anchor.referrerId);
-        if (!referrer.empty())
+        if (!referrer.empty()) {
             finding.referrers.push_back(std::move(referrer));
+            finding.referrerSites.push_back(anchor.site);
+        }
         findings.push_back(std::move(finding));
     }
 }
@@ -125,6 +133,28 @@ bool ReadDigits(std::u16string_view text, std::size_t at, std::size_t count, std
 std::string_view FindingKindName(FindingKind kind)
 {
     return kKinds[static_cast<std::size_t>(kind)].name;
+}
+
+const LinkSite& ReferrerSite(const Finding& finding, std::size_t index)
+{
+    static const LinkSite kUnknown;
+    return index < finding.referrerSites.size() ? finding.referrerSites[index] : kUnknown;
+}
+
+std::u16string FailingLinkMessage(const Finding& finding)
+{
+    if (finding.kind == FindingKind::MissingAnchor)
+        return u"Link to " + finding.uri + finding.detail + u": the page has no anchor " + finding.detail;
+    std::u16string message =
+        u"Link to " + finding.uri + u" answers " + StatusLine(finding.statusCode, finding.statusText);
+    if (finding.unverified)
+        message += u" (unverified: the server would not answer a robot; it may work in a browser)";
+    return message;
+}
+
+bool IsFailingLink(FindingKind kind)
+{
+    return IsLinkProblem(kind) || kind == FindingKind::Redirect;
 }
 
 bool IsLinkProblem(FindingKind kind)

@@ -10,6 +10,7 @@
 #include "model/WebsiteSettings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ inline constexpr int kFindingKindCount = 16;
 std::string_view FindingKindName(FindingKind kind);
 // A link that fails for whoever follows it: an error status (400 to 599) or a missing anchor.
 bool IsLinkProblem(FindingKind kind);
+// A link problem or a redirect: a link whose place in the referring page the outputs name.
+bool IsFailingLink(FindingKind kind);
 
 // Where a finding stands against the previous crawl; None outside a diff.
 enum class Baseline { None, New, Unchanged, Fixed };
@@ -59,6 +62,9 @@ struct Finding {
     // target, the title, description, keywords, meta refresh, charset or body digest of a page check.
     std::u16string detail;
     std::vector<std::u16string> referrers;  // the linking pages in URI order (a missing anchor: the one that asked)
+    // Where each referrer writes the link, one per referrer for a failing link (line 0 where unknown);
+    // empty for a page check.
+    std::vector<LinkSite> referrerSites;
     Baseline baseline = Baseline::None;
 };
 
@@ -85,7 +91,15 @@ struct FindingsReport {
     std::vector<Finding> findings;           // by kind in report order, then as the check lists them
     bool diff = false;
     std::vector<PageChange> changes;  // a diff only
+    // What the file paths of a folder website's pages are relative to (SourceFiles.h); empty for the folder.
+    std::filesystem::path sourceRoot;
 };
+
+// Where referrer `index` writes the link of `finding`; line 0 when that is unknown.
+const LinkSite& ReferrerSite(const Finding& finding, std::size_t index);
+// "Link to URI answers 404 Not Found", "Link to URI#x: the page has no anchor #x", with a note for an
+// unverified link.
+std::u16string FailingLinkMessage(const Finding& finding);
 
 // The findings of an analysed table. Sorts each record's anchors, as the main report does.
 FindingsReport BuildFindings(PageTable& table, const WebsiteSettings& website);

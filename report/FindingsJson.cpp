@@ -128,6 +128,21 @@ void WriteStatistics(JsonObject& root, const CrawlStatistics& s)
         object.Number(name, value);
 }
 
+// Where a referring page writes a failing link: line and column are null where that is unknown (a
+// redirect's Location, or a crawl result saved before they were kept).
+void AppendSite(std::string& out, const LinkSite& site)
+{
+    const auto number = [&out](std::uint32_t value) {
+        out += value == 0 ? std::string("null") : std::to_string(value);
+    };
+    out += ", \"line\": ";
+    number(site.line);
+    out += ", \"column\": ";
+    number(site.line == 0 ? 0 : site.column);
+    out += ", \"text\": ";
+    AppendJsonString(out, site.text);
+}
+
 }  // namespace
 
 std::string FindingsAsJson(const FindingsReport& report)
@@ -153,6 +168,8 @@ std::string FindingsAsJson(const FindingsReport& report)
             for (std::size_t i = 0; i < finding.referrers.size(); ++i) {
                 referrers += i ? ", {\"uri\": " : "{\"uri\": ";
                 AppendJsonString(referrers, finding.referrers[i]);
+                if (i < finding.referrerSites.size())
+                    AppendSite(referrers, finding.referrerSites[i]);
                 referrers += '}';
             }
             referrers += ']';

@@ -19,21 +19,28 @@ bool Fails(const Finding& finding, bool diff)
 }
 
 // The failing findings of each internal page: its own error status, and the problems of its links.
-std::unordered_map<std::u16string_view, std::vector<const Finding*>> FailuresByPage(const FindingsReport& report)
+// A failing finding on a page, with where the page writes its link when it is a referring page.
+struct Failure {
+    const Finding* finding;
+    const LinkSite* site;
+};
+
+std::unordered_map<std::u16string_view, std::vector<Failure>> FailuresByPage(const FindingsReport& report)
 {
-    std::unordered_map<std::u16string_view, std::vector<const Finding*>> failures;
+    static const LinkSite kOwnStatus;
+    std::unordered_map<std::u16string_view, std::vector<Failure>> failures;
     for (const Finding& finding : report.findings) {
         if (!Fails(finding, report.diff))
             continue;
         if (finding.kind != FindingKind::MissingAnchor && !finding.external)
-            failures[finding.uri].push_back(&finding);
-        for (const std::u16string& referrer : finding.referrers)
-            failures[referrer].push_back(&finding);
+            failures[finding.uri].push_back({&finding, &kOwnStatus});
+        for (std::size_t i = 0; i < finding.referrers.size(); ++i)
+            failures[finding.referrers[i]].push_back({&finding, &ReferrerSite(finding, i)});
     }
     return failures;
 }
 
-std::u16string FailureLine(const Finding& finding, std::u16string_view page)
+std::u16string FailureLine(const Finding& finding, std::u16string_view page, const LinkSite& site)
 {
     std::u16string line;
     if (finding.kind == FindingKind::MissingAnchor) {
@@ -41,6 +48,11 @@ std::u16string FailureLine(const Finding& finding, std::u16string_view page)
     } else {
         line = StatusLine(finding.statusCode, finding.statusText) + u" ";
         line += finding.uri == page ? u"this page" : finding.uri;
+    }
+    if (site.line > 0) {
+        line += u" at line " + ToText(site.line) + u", column " + ToText(site.column);
+        if (!site.text.empty())
+            line += u" (link text \"" + site.text + u"\")";
     }
     return line + u"\n";
 }
@@ -101,12 +113,12 @@ std::string FindingsAsJunit(const FindingsReport& report)
             out += "/>\n";
             continue;
         }
-        const std::vector<const Finding*>& found = it->second;
+        const std::vector<Failure>& found = it->second;
         std::u16string details;
-        for (const Finding* finding : found)
-            details += FailureLine(*finding, page.uri);
+        for (const Failure& failure : found)
+            details += FailureLine(*failure.finding, page.uri, *failure.site);
         out += ">\n      <failure";
-        Attribute(out, "type", FromUtf8(std::string(FindingKindName(found.front()->kind))));
+        Attribute(out, "type", FromUtf8(std::string(FindingKindName(found.front().finding->kind))));
         Attribute(out, "message",
                   ToText(static_cast<std::int64_t>(found.size())) + (found.size() == 1 ? u" problem" : u" problems"));
         out += '>';

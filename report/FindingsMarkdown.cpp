@@ -65,8 +65,20 @@ void LinkedFromCell(std::string& out, const Finding& finding)
         Cell(out, std::u16string_view());
         return;
     }
+    // Where the first referring page writes the link, its text escaped like any page text.
+    std::string after;
+    if (const LinkSite& site = ReferrerSite(finding, 0); site.line > 0) {
+        after = " line " + Count(site.line) + ", column " + Count(site.column);
+        if (!site.text.empty()) {
+            after += " \u201c";
+            AppendMarkdownText(after, site.text);
+            after += "\u201d";
+        }
+    }
     const std::size_t more = finding.referrers.size() - 1;
-    UriCell(out, finding.referrers.front(), more > 0 ? " \\(\\+" + Count(more) + "\\)" : std::string());
+    if (more > 0)
+        after += " \\(\\+" + Count(more) + "\\)";
+    UriCell(out, finding.referrers.front(), after);
 }
 
 // Link problems first, each group in report order.

@@ -14,6 +14,8 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name)
         return OutputFormat::Sarif;
     if (name == "markdown")
         return OutputFormat::Markdown;
+    if (name == "github")
+        return OutputFormat::Github;
     return std::nullopt;
 }
 
@@ -24,6 +26,7 @@ std::string FindingsAs(OutputFormat format, const FindingsReport& report)
     case OutputFormat::Junit: return FindingsAsJunit(report);
     case OutputFormat::Sarif: return FindingsAsSarif(report);
     case OutputFormat::Markdown: return FindingsAsMarkdown(report);
+    case OutputFormat::Github: return FindingsAsGithub(report);
     }
     return {};
 }

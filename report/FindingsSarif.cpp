@@ -1,6 +1,7 @@
 #include "report/FindingsOutput.h"
 
 #include "report/MachineText.h"
+#include "report/SourceFiles.h"
 
 #include <array>
 
@@ -36,18 +37,8 @@ std::string_view SarifBaseline(Baseline baseline)
     return baseline == Baseline::Fixed ? "absent" : BaselineName(baseline);
 }
 
-std::u16string Message(const Finding& finding)
-{
-    if (finding.kind == FindingKind::MissingAnchor)
-        return u"Link to " + finding.uri + finding.detail + u": the page has no anchor " + finding.detail;
-    std::u16string message =
-        u"Link to " + finding.uri + u" answers " + StatusLine(finding.statusCode, finding.statusText);
-    if (finding.unverified)
-        message += u" (unverified: the server would not answer a robot; it may work in a browser)";
-    return message;
-}
-
-void AppendResult(std::string& out, const Finding& finding, std::u16string_view location, bool diff)
+void AppendResult(std::string& out, const Finding& finding, std::u16string_view location, const LinkSite& site,
+                  bool diff)
 {
     const std::size_t rule = RuleIndex(finding.kind);
     out += out.back() == '[' ? "\n        {" : ",\n        {";
@@ -57,10 +48,14 @@ void AppendResult(std::string& out, const Finding& finding, std::u16string_view 
     // A server that would not answer a robot says nothing about the link: a note, not an error.
     out += finding.unverified ? "note" : kRules[rule].level;
     out += "\",\n         \"message\": {\"text\": ";
-    AppendJsonString(out, Message(finding));
+    AppendJsonString(out, FailingLinkMessage(finding));
     out += "},\n         \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": ";
     AppendJsonString(out, location);
-    out += "}}}]";
+    out += '}';
+    if (site.line > 0)
+        out += ", \"region\": {\"startLine\": " + std::to_string(site.line) +
+            ", \"startColumn\": " + std::to_string(site.column) + '}';
+    out += "}}]";
     if (diff) {
         out += ", \"baselineState\": ";
         AppendJsonString(out, SarifBaseline(finding.baseline));
@@ -88,14 +83,15 @@ std::string FindingsAsSarif(const FindingsReport& report)
         out += "}}";
     }
     out += "]}},\n    \"results\": [";
+    const SourceFiles files(report.website, report.sourceRoot);
     for (const Finding& finding : report.findings) {
         if (!IsLinkProblem(finding.kind))
             continue;
         // A page that nothing links to (the start page) is its own location.
         if (finding.referrers.empty())
-            AppendResult(out, finding, finding.uri, report.diff);
-        for (const std::u16string& referrer : finding.referrers)
-            AppendResult(out, finding, referrer, report.diff);
+            AppendResult(out, finding, files.ReferenceOf(finding.uri), LinkSite{}, report.diff);
+        for (std::size_t i = 0; i < finding.referrers.size(); ++i)
+            AppendResult(out, finding, files.ReferenceOf(finding.referrers[i]), ReferrerSite(finding, i), report.diff);
     }
     out += out.back() == '[' ? "]\n  }]\n}\n" : "\n    ]\n  }]\n}\n";
     return out;

@@ -49,8 +49,12 @@ void AppendMissingAnchors(const PageRecord& page, std::vector<MissingAnchor>& an
         if (separator == std::u16string::npos)
             continue;  // a found anchor (empty entry) or a malformed one
         const std::u16string_view text(entry);
-        anchors.push_back(MissingAnchor{&page, text.substr(0, separator),
-                                        ParseInt64(text.substr(separator + kAnchorSeparator.size()))});
+        const std::u16string_view rest = text.substr(separator + kAnchorSeparator.size());
+        const std::size_t siteAt = rest.find(kAnchorSeparator);
+        anchors.push_back(MissingAnchor{&page, text.substr(0, separator), ParseInt64(rest.substr(0, siteAt)),
+                                        siteAt == std::u16string_view::npos
+                                            ? LinkSite{}
+                                            : ParseSiteText(rest.substr(siteAt + kAnchorSeparator.size()))});
     }
 }
 

@@ -37,6 +37,7 @@ struct MissingAnchor {
     const PageRecord* page;        // the page that lacks the anchor
     std::u16string_view fragment;  // with its "#"; a view into the page's anchors entry
     std::int64_t referrerId;       // id of the referring page; -1 when it was not in the table
+    LinkSite site;                 // where the referring page links to it; line 0 when unknown
 };
 
 // Sorts every record's anchors (the sorted order is kept) and lists its missing-anchor entries.

@@ -139,8 +139,24 @@ void AppendSummaryRow(std::u16string& rows, std::u16string_view firstCell, const
     rows += u"</tr>\n";
 }
 
+void AppendSiteNote(std::u16string& rows, const LinkSite& site)
+{
+    if (site.line == 0)
+        return;
+    rows += u" <span style=\"color:#666; font-family:monospace;\">";
+    rows += ToText(site.line);
+    rows += u':';
+    rows += ToText(site.column);
+    rows += u"</span>";
+    if (!site.text.empty()) {
+        rows += u" \u201C";
+        rows += EscapeHtml(site.text);
+        rows += u"\u201D";
+    }
+}
+
 void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table,
-                       std::int32_t maxLinks)
+                       std::int32_t maxLinks, const std::vector<LinkSite>& sites)
 {
     if (ids.empty())
         return;
@@ -155,6 +171,8 @@ void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kin
     for (std::int64_t c = 0; c < shown; ++c) {
         rows += u"<br>";
         AppendPageLink(rows, table.FindUriById(ids[static_cast<std::size_t>(c)]));
+        if (static_cast<std::size_t>(c) < sites.size())
+            AppendSiteNote(rows, sites[static_cast<std::size_t>(c)]);
     }
     if (shown >= 0 && shown < static_cast<std::int64_t>(ids.size())) {
         rows += u"<br>+";
@@ -164,7 +182,7 @@ void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kin
 }
 
 void AppendAnchorRow(std::u16string& rows, std::u16string_view fragment, std::u16string_view pageUri,
-                     std::u16string_view referrerUri)
+                     std::u16string_view referrerUri, const LinkSite& site)
 {
     rows += u"<tr>";
     AppendRedCell(rows, fragment);
@@ -174,6 +192,7 @@ void AppendAnchorRow(std::u16string& rows, std::u16string_view fragment, std::u1
     rows += LanguageText(report_text::kLinkedFrom);
     rows += u' ';
     AppendPageLink(rows, referrerUri);
+    AppendSiteNote(rows, site);
     rows += u"</td></tr>";
 }
 

@@ -51,14 +51,18 @@ void AppendSummaryRow(std::u16string& rows, std::u16string_view firstCell, const
 // The pages that link to a finding (icon "lnk.png") or that a redirect leads to ("red.png").
 enum class LinkListKind { Referrers, Targets };
 
-// The icon, the label and one link per page id, at most `maxLinks` of them followed by "+N" for the
-// rest; nothing for an empty list. An id that no page has gives a link with an empty address.
-void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table,
-                       std::int32_t maxLinks);
+// Where a referring page writes a link, after its page link: " 12:5 “text”" (nothing where unknown).
+void AppendSiteNote(std::u16string& rows, const LinkSite& site);
 
-// <tr><td class="red">#fragment</td><td><a href="page">page</a><br>label <a href="referrer">referrer</a></td></tr>
+// The icon, the label and one link per page id, at most `maxLinks` of them followed by "+N" for the
+// rest; nothing for an empty list. An id that no page has gives a link with an empty address. With
+// `sites` (one per id where known), each referrer is followed by its site note.
+void AppendLinkListRow(std::u16string& rows, const IdList& ids, LinkListKind kind, const PageTable& table,
+                       std::int32_t maxLinks, const std::vector<LinkSite>& sites = {});
+
+// <tr><td class="red">#fragment</td><td><a href="page">page</a><br>label <a href="referrer">referrer</a> site</td></tr>
 void AppendAnchorRow(std::u16string& rows, std::u16string_view fragment, std::u16string_view pageUri,
-                     std::u16string_view referrerUri);
+                     std::u16string_view referrerUri, const LinkSite& site = {});
 
 // Status, content type, size, depth and link of one page of a full list; an unknown status or size
 // shows the mark for an unknown value.

@@ -1,5 +1,6 @@
 #include "report/SourceFiles.h"
 
+#include "report/FileUrl.h"
 #include "text/PercentDecoding.h"
 #include "text/Utf16Text.h"
 
@@ -33,6 +34,12 @@ std::u16string SourceFiles::Of(std::u16string_view pageUri) const
     if (!sourceRoot_.empty())
         relative = (folder_->Root() / relative).lexically_relative(sourceRoot_).generic_string();
     return FromUtf8(relative);
+}
+
+std::u16string SourceFiles::ReferenceOf(std::u16string_view pageUri) const
+{
+    std::u16string file = Of(pageUri);
+    return file == pageUri ? file : FileUrl(file);
 }
 
 }  // namespace corvane

@@ -23,6 +23,8 @@ public:
     // page that no folder holds. A page whose file is gone since keeps the path its address names
     // (a folder's address names its index.html).
     std::u16string Of(std::u16string_view pageUri) const;
+    // The same as a URI reference, for formats that take one: the path percent-encoded.
+    std::u16string ReferenceOf(std::u16string_view pageUri) const;
 
 private:
     std::optional<SiteFolder> folder_;

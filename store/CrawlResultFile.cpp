@@ -114,6 +114,17 @@ void AppendTextList(std::u16string& out, std::u16string_view listTag, const Text
     AppendCloseTag(out, listTag);
 }
 
+// Where each page of LIN writes its link, for a record that can fail: "LINE,COLUMN,TEXT" per entry.
+void AppendSiteList(std::u16string& out, const LinkSites& sites)
+{
+    TextList entries;
+    for (const LinkSite& site : sites.Entries()) {
+        entries.emplace_back();
+        AppendSiteText(entries.back(), site);
+    }
+    AppendTextList(out, u"LIS", entries);
+}
+
 void AppendLine(std::u16string& out, const PageRecord& record)
 {
     AppendInt(out, u"ID", record.id);
@@ -142,6 +153,8 @@ void AppendLine(std::u16string& out, const PageRecord& record)
     // Written only when there is something to say, so that a plain crawl's file stays as it was.
     if (record.notes != 0)
         AppendInt(out, u"NTS", record.notes);
+    if (!record.referrerSites.empty())
+        AppendSiteList(out, record.referrerSites);
 }
 
 void AppendAsUtf16Le(std::string& bytes, std::u16string_view text)
@@ -181,7 +194,8 @@ enum Field {
     kMrd,
     kRob,
     kCan,
-    kNts
+    kNts,
+    kLis
 };
 
 const std::vector<LineTag>& LineTags()
@@ -190,7 +204,7 @@ const std::vector<LineTag>& LineTags()
         {u"ID", false}, {u"ISE", false}, {u"URI", true},  {u"SIN", false}, {u"STX", true}, {u"CON", true},
         {u"MD5", true}, {u"SIZ", false}, {u"ERR", false}, {u"LIN", true},  {u"LOU", true}, {u"ANC", true},
         {u"TIT", true}, {u"CHR", true},  {u"DEP", false}, {u"DSC", true},  {u"KYW", true}, {u"MRD", true},
-        {u"ROB", true}, {u"CAN", true},  {u"NTS", false},
+        {u"ROB", true}, {u"CAN", true},  {u"NTS", false}, {u"LIS", true},
     };
     return tags;
 }
@@ -274,6 +288,11 @@ std::unique_ptr<PageRecord> CrawlResultLineParser::Parse(std::u16string_view lin
     record->robots = tags.Value(kRob);
     record->canonical = tags.Value(kCan);
     record->notes = static_cast<std::uint8_t>(ParseInt32(tags.Value(kNts)) & 0xFF);
+    if (!tags.Value(kLis).empty()) {
+        lists_.ReadTextList(tags.Value(kLis), sites_);
+        for (const std::u16string& site : sites_)
+            record->referrerSites.Add(ParseSiteText(site));
+    }
     return record;
 }
 

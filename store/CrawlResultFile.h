@@ -17,8 +17,11 @@ namespace corvane {
 
 // The line of one record without its line end: ID, then ISE (value 1) for an external record or ISEXT
 // (value 0) for an internal one, URI, SIN, STX, CON, MD5, SIZ, ERR, the lists LIN and LOU, the text list
-// ANC (empty entries left out), TIT, CHR, DEP, DSC, KYW, MRD, ROB, CAN, and NTS (the
-// record's notes) only when it has any. Values are written as they are,
+// ANC (empty entries left out), TIT, CHR, DEP, DSC, KYW, MRD, ROB, CAN, NTS (the
+// record's notes) only when it has any, and the text list LIS only for a record whose links can fail:
+// per entry of LIN where that page writes the link (AppendSiteText). A missing anchor's entry of ANC
+// carries its link's site behind a third separator. Older files have neither and load with no sites.
+// Values are written as they are,
 // except that a line feed in a text becomes a space, so that no value can split its line.
 std::u16string CrawlResultLine(const PageRecord& record);
 
@@ -33,6 +36,7 @@ public:
 private:
     TaggedLineReader tags_;
     TaggedListReader lists_;
+    TextList sites_;
 };
 
 // LAST text of a local time: "%d.%m.%Y %H:%M:%S" for a German user interface, "%m/%d/%Y %H:%M:%S" otherwise.

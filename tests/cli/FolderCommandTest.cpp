@@ -69,6 +69,29 @@ TEST_F(FolderCommandTest, ADeployedAddressNamesThePagesAndItsSitemap)
     EXPECT_TRUE(Has(text, "https://www.example.org/guide/")) << text;
 }
 
+TEST_F(FolderCommandTest, AnnotationsNameTheSourceFileAndTheLine)
+{
+    const fs::path sarif = workspace_.Folder() / "links.sarif";
+    const CliResult result = workspace_.Run(
+        {"crawl", site_.string(), "--quiet", "--output", "github=-", "--output", "sarif=" + sarif.string()});
+    EXPECT_EQ(result.code, 1) << result.err;
+    // The missing page is linked from the home page, which the folder's address answers with index.html.
+    EXPECT_TRUE(Has(result.out, "::error file=index.html,line=1,col=") &&
+                Has(result.out, ",title=Failing link 404 Not found on disk::"))
+        << result.out;
+    std::ifstream file(sarif);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(text, "\"artifactLocation\": {\"uri\": \"index.html\"}, \"region\": {\"startLine\": 1")) << text;
+
+    // Relative to the repository that holds the folder: the folder's name comes first, escaped in SARIF.
+    const CliResult fromRoot = workspace_.Run({"report", "1", "--source-root", site_.parent_path().string(), "--output",
+                                               "github=-", "--output", "sarif=" + sarif.string()});
+    EXPECT_TRUE(Has(fromRoot.out, "::error file=my site/index.html,line=1")) << fromRoot.out;
+    std::ifstream again(sarif);
+    const std::string relative((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(relative, "\"uri\": \"my%20site/index.html\"")) << relative;
+}
+
 TEST_F(FolderCommandTest, AFolderThatCannotBeCheckedIsAUsageError)
 {
     struct Case {
@@ -83,6 +106,7 @@ TEST_F(FolderCommandTest, AFolderThatCannotBeCheckedIsAUsageError)
         {{"add", "docs", file}, "is a file, not a folder"},
         {{"crawl", site_.string(), "--site-url", "ftp://example.org/"}, "must be an http:// or https:// address"},
         {{"crawl", "https://www.example.org/", "--orphans"}, "is no folder"},
+        {{"crawl", site_.string(), "--source-root", file}, "option --source-root needs a folder"},
     };
     for (const Case& c : cases) {
         const CliResult result = workspace_.Run(c.words);

@@ -68,7 +68,10 @@ TEST(CrawlOutputs, ACrawlWritesEachFormatAndReportWritesTheSameFindingsAgain)
     }
     const std::string json = ReadFile(workspace.Folder() / "links.json");
     EXPECT_TRUE(Has(json, "\"kind\": \"broken\",\n      \"uri\": \"" + site.Url("/gone.html") + "\"")) << json;
-    EXPECT_TRUE(Has(json, "\"detail\": \"#nowhere\",\n      \"referrers\": [{\"uri\": \"" + site.Url("/") + "\"}]"))
+    // Where the home page writes each failing link survives the crawl result file that `report` reads.
+    EXPECT_TRUE(Has(json,
+                    "\"detail\": \"#nowhere\",\n      \"referrers\": [{\"uri\": \"" + site.Url("/") +
+                        "\", \"line\": 1, \"column\": 94, \"text\": \"anchor\"}]"))
         << json;
     EXPECT_TRUE(Has(ReadFile(workspace.Folder() / "links.junit"), "failures=\"2\"")) << "home and gone.html";
 
@@ -76,6 +79,13 @@ TEST(CrawlOutputs, ACrawlWritesEachFormatAndReportWritesTheSameFindingsAgain)
     const CliResult report = workspace.Run({"report", "1", "--output", "json=" + again.string()});
     EXPECT_EQ(report.code, 0) << report.err;
     EXPECT_EQ(ReadFile(again), json);
+
+    const CliResult github = workspace.Run({"report", "1", "--output", "github=-"});
+    EXPECT_TRUE(Has(github.out,
+                    "::error file=http%3A//127.0.0.1%3A" + std::to_string(site.Port()) + "/" +
+                        ",line=1,col=65,title=Failing link 404 Not Found::Link to " + site.Url("/gone.html") +
+                        " answers 404 Not Found (link text \"gone\")\n"))
+        << github.out;
 }
 
 TEST(CrawlOutputs, AMistakenOutputOrFailOnIsAUsageErrorBeforeAnythingIsCrawled)

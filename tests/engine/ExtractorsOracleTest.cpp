@@ -39,7 +39,7 @@ std::string Printable(std::u16string_view text)
 }
 
 struct Outcome {
-    std::vector<std::u16string> values;
+    std::vector<SourcedValue> values;
     std::u16string canonical;
     std::optional<std::u16string> base;
     PageMetadata metadata;
@@ -52,7 +52,7 @@ Outcome RunPage(std::u16string_view body, Html html, Metadata metadata)
     RecordingSink sink;
     html(body, sink, outcome.canonical, kNoAbort);
     metadata(body, sink, outcome.metadata, kNoAbort);
-    outcome.values = LinkCandidates(sink.values);
+    outcome.values = SourcedCandidates(sink);
     outcome.base = sink.base;
     return outcome;
 }
@@ -76,7 +76,8 @@ Outcome InPlacePage(std::u16string_view body)
     std::u16string text(body);
     ExtractHtmlLinksInPlace(text, links, outcome.canonical, kNoAbort);
     links.values.insert(links.values.end(), head.values.begin(), head.values.end());
-    outcome.values = LinkCandidates(links.values);
+    links.sources.insert(links.sources.end(), head.sources.begin(), head.sources.end());
+    outcome.values = SourcedCandidates(links);
     outcome.base = links.base;
     return outcome;
 }
@@ -88,26 +89,26 @@ std::u16string InPlace(std::u16string_view text, SpaceRules rules)
     return copy;
 }
 
-std::vector<std::u16string> InPlaceCss(std::u16string_view body)
+std::vector<SourcedValue> InPlaceCss(std::u16string_view body)
 {
     RecordingSink sink;
     std::u16string text(body);
     ExtractCssLinksInPlace(text, sink, kNoAbort);
-    return LinkCandidates(sink.values);
+    return SourcedCandidates(sink);
 }
 
-std::vector<std::u16string> FastCss(std::u16string_view body)
+std::vector<SourcedValue> FastCss(std::u16string_view body)
 {
     RecordingSink sink;
     ExtractCssLinks(body, sink, kNoAbort);
-    return LinkCandidates(sink.values);
+    return SourcedCandidates(sink);
 }
 
-std::vector<std::u16string> LiteralCss(std::u16string_view body)
+std::vector<SourcedValue> LiteralCss(std::u16string_view body)
 {
     RecordingSink sink;
     literal::ExtractCssLinks(body, sink, kNoAbort);
-    return LinkCandidates(sink.values);
+    return SourcedCandidates(sink);
 }
 
 void ExpectSameOutcome(const Outcome& fast, const Outcome& expected)
@@ -135,7 +136,7 @@ void ExpectSameResults(std::u16string_view body)
     const Outcome literalPage = LiteralPage(body);
     ExpectSameOutcome(FastPage(body), literalPage);
     ExpectSameOutcome(InPlacePage(body), literalPage);
-    const std::vector<std::u16string> literalCss = LiteralCss(body);
+    const std::vector<SourcedValue> literalCss = LiteralCss(body);
     EXPECT_EQ(FastCss(body), literalCss);
     EXPECT_EQ(InPlaceCss(body), literalCss);
 }
@@ -483,7 +484,7 @@ TEST(RealisticStyleSheet, AgreesWithTheLiteralRules)
 {
     const std::u16string sheet = ReadFixture("site.css");
     ASSERT_GT(sheet.size(), 1000u);
-    const std::vector<std::u16string> fast = FastCss(sheet);
+    const std::vector<SourcedValue> fast = FastCss(sheet);
     EXPECT_GT(fast.size(), 10u);
     EXPECT_EQ(fast, LiteralCss(sheet));
 }

@@ -385,7 +385,7 @@ TEST(Extractors, SetAbortYieldsNothing)
 class AbortingSink final : public RawLinkSink {
 public:
     explicit AbortingSink(std::atomic<bool>& abort) : abort_(abort) {}
-    void Add(std::u16string_view raw) override
+    void Add(std::u16string_view raw, const LinkSource&) override
     {
         values.emplace_back(raw);
         abort_ = true;

@@ -28,6 +28,92 @@ std::u16string ReplaceInOrder(std::u16string_view text, std::initializer_list<Re
     return out;
 }
 
+const std::initializer_list<Replacement> kHtmlPasses = {
+    {u"\r\n", u" "}, {u"\n", u" "}, {u"\t", u" "}, {u" =", u"="}, {u"= ", u"="}, {u"     ", u" "}, {u"    ", u" "},
+    {u"   ", u" "},  {u"  ", u" "}, {u"  ", u" "}, {u"  ", u" "}, {u" =", u"="}, {u"= ", u"="}};
+const std::initializer_list<Replacement> kCssPasses = {{u"\r\n", u" "},  {u"\n", u" "},   {u"\t", u" "},
+                                                       {u"     ", u" "}, {u"    ", u" "}, {u"   ", u" "},
+                                                       {u"  ", u" "},    {u"  ", u" "},   {u"  ", u" "}};
+
+// A working text with, for each of its units, the body offset of the unit it stands for: a replacement
+// stands where the unit of the replaced text that it keeps stood (the "=" of " =", the first of spaces).
+struct Tracked {
+    std::u16string text;
+    std::vector<std::size_t> origins;
+};
+
+Tracked Retrack(Tracked out, std::initializer_list<Replacement> passes)
+{
+    for (const auto& [from, to] : passes) {
+        Tracked next;
+        const std::size_t found = from.find(to[0]);
+        const std::size_t kept = found == npos ? 0 : found;
+        for (std::size_t i = 0; i < out.text.size();) {
+            if (std::u16string_view(out.text).substr(i, from.size()) == from) {
+                next.text += to;
+                next.origins.push_back(out.origins[i + kept]);
+                i += from.size();
+            } else {
+                next.text += out.text[i];
+                next.origins.push_back(out.origins[i]);
+                ++i;
+            }
+        }
+        out = std::move(next);
+    }
+    return out;
+}
+
+Tracked ReplaceTracked(std::u16string_view text, std::size_t origin, std::initializer_list<Replacement> passes)
+{
+    Tracked out{std::u16string(text), {}};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out.origins.push_back(origin + i);
+    return Retrack(std::move(out), passes);
+}
+
+// Line and column of a body offset, counted from the start: LF, CR LF and CR end a line, and a
+// surrogate pair is one character.
+LinkSource PlaceInBody(std::u16string_view body, std::size_t offset)
+{
+    std::uint32_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (body[i] == u'\n' || (body[i] == u'\r' && (i + 1 == body.size() || body[i + 1] != u'\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::uint32_t column = 1;
+    for (std::size_t i = lineStart; i < offset; ++i) {
+        const bool secondHalf = i > lineStart && (body[i] & 0xFC00) == 0xDC00 && (body[i - 1] & 0xFC00) == 0xD800;
+        if (!secondHalf)
+            ++column;
+    }
+    return {offset, line, column, {}};
+}
+
+// The readable text of a link: references decoded, every white space a space, runs of them one, trimmed,
+// and the first kMaxLinkTextLength characters of that, trimmed again.
+std::u16string ReadableText(std::u16string_view written, ReferenceContext context)
+{
+    std::u16string text = DecodeCharacterReferences(written, context);
+    for (char16_t& c : text) {
+        if (IsSpace(c))
+            c = u' ';
+    }
+    while (text.find(u"  ") != npos)
+        text = ReplaceAll(text, u"  ", u" ");
+    text = Trim(text);
+    std::size_t units = 0;
+    for (std::size_t characters = 0; units < text.size() && characters < kMaxLinkTextLength; ++characters) {
+        const bool pair =
+            (text[units] & 0xFC00) == 0xD800 && units + 1 < text.size() && (text[units + 1] & 0xFC00) == 0xDC00;
+        units += pair ? 2 : 1;
+    }
+    return TrimRight(text.substr(0, units));
+}
+
 // Quotes (and the given extra characters) to spaces, three spaces appended, left-trimmed, cut at the
 // first space, right-trimmed.
 std::u16string CutValue(std::u16string_view rest, std::u16string_view extraSeparators = {})
@@ -82,6 +168,7 @@ constexpr std::array<Scan, 9> kScans{{
     {u"<source", u"src=", 7},
 }};
 constexpr std::size_t kLinkScan = 0;
+constexpr std::size_t kAnchorScan = 2;
 constexpr std::size_t kImageScan = 3;
 constexpr std::size_t kStyleScan = 5;
 
@@ -96,9 +183,26 @@ std::u16string AttributeValue(std::u16string_view rest)
     return Trim(std::u16string_view(trimmed).substr(1, close == npos ? npos : close - 1));
 }
 
+// Where the value that AttributeValue or TakeValue reads from `rest` begins (for a value that is not empty).
+std::size_t ValueStart(std::u16string_view rest, bool quotedRuns, std::u16string_view extraSeparators = {})
+{
+    const std::u16string trimmed = TrimLeft(rest);
+    const std::size_t lead = rest.size() - trimmed.size();
+    if (quotedRuns && !trimmed.empty() && IsQuote(trimmed[0])) {
+        const std::u16string_view inner = std::u16string_view(trimmed).substr(1);
+        return lead + 1 + (inner.size() - TrimLeft(inner).size());
+    }
+    std::size_t start = 0;
+    while (start < rest.size() &&
+           (IsSpace(rest[start]) || IsQuote(rest[start]) || extraSeparators.find(rest[start]) != npos))
+        ++start;
+    return start;
+}
+
 struct ScanValue {
     std::u16string written;  // as the page wrote it
     std::u16string value;    // with its character references decoded
+    std::size_t start = 0;   // where `written` begins in the tag
 };
 
 // The value that scan `s` reads from one tag text, if any.
@@ -107,16 +211,48 @@ std::optional<ScanValue> TagValue(std::u16string_view tag, std::size_t s)
     const std::size_t attribute = FindNoCase(tag, kScans[s].attribute);
     if (attribute == npos)
         return std::nullopt;
-    const std::u16string_view rest = tag.substr(attribute + kScans[s].attribute.size());
+    const std::size_t restAt = attribute + kScans[s].attribute.size();
+    const std::u16string_view rest = tag.substr(restAt);
     if (s != kStyleScan) {
         std::u16string written = AttributeValue(rest);
-        return ScanValue{written, DecodeCharacterReferences(written, ReferenceContext::Attribute)};
+        return ScanValue{written, DecodeCharacterReferences(written, ReferenceContext::Attribute),
+                         restAt + ValueStart(rest, true)};
     }
     const std::size_t url = FindNoCase(rest, u"url(");
     if (url == npos)
         return std::nullopt;
     std::u16string written = TakeValue(rest.substr(url + 4), u")");
-    return ScanValue{written, TakeValue(DecodeCharacterReferences(written, ReferenceContext::Attribute), u")")};
+    return ScanValue{written, TakeValue(DecodeCharacterReferences(written, ReferenceContext::Attribute), u")"),
+                     restAt + url + 4 + ValueStart(rest.substr(url + 4), false, u")")};
+}
+
+// The content of an a element whose tag ends at `close`, up to `end` (the next tag start of the scan):
+// the text outside tags (a "<" to the next ">") before its end tag.
+std::u16string AnchorContent(std::u16string_view text, std::size_t close, std::size_t end)
+{
+    std::u16string content;
+    std::size_t at = close + 1;
+    while (at < end) {
+        if (text[at] != u'<') {
+            content += text[at++];
+            continue;
+        }
+        const bool endTag = at + 3 < end && text[at + 1] == u'/' && (text[at + 2] | 0x20) == u'a' &&
+            (text[at + 3] == u'>' || text[at + 3] == u'/' || IsSpace(text[at + 3]));
+        const std::size_t tagEnd = text.substr(0, end).find(u'>', at);
+        if (endTag || tagEnd == npos)
+            break;
+        at = tagEnd + 1;
+    }
+    return content;
+}
+
+// The alt text of an image tag.
+std::u16string AltText(std::u16string_view tag)
+{
+    const std::size_t alt = FindNoCase(tag, u"alt=");
+    return alt == npos ? std::u16string()
+                       : ReadableText(AttributeValue(tag.substr(alt + 4)), ReferenceContext::Attribute);
 }
 
 // Whether `lower` (a lower-case text) has the start tag of element `name` at `pos`.
@@ -182,16 +318,21 @@ std::optional<std::u16string> BaseHref(const std::u16string& text, const std::u1
     return std::nullopt;
 }
 
-void EmitUrlReferences(const std::u16string& text, RawLinkSink& sink, const std::atomic<bool>& abort)
+void EmitUrlReferences(std::u16string_view body, const Tracked& tracked, RawLinkSink& sink,
+                       const std::atomic<bool>& abort)
 {
+    const std::u16string& text = tracked.text;
     const std::u16string lower = ToLowerAscii(text);
     std::size_t pos = lower.find(u"url(");
     while (pos != npos) {
         if (abort)
             break;
         const std::size_t close = text.find(u')', pos);
-        if (close != npos)
-            sink.Add(TakeValue(std::u16string_view(text).substr(pos + 4, close - pos - 4), u")"));
+        if (close != npos) {
+            const std::u16string_view rest = std::u16string_view(text).substr(pos + 4, close - pos - 4);
+            const std::size_t start = pos + 4 + ValueStart(rest, false, u")");
+            sink.Add(TakeValue(rest, u")"), PlaceInBody(body, start < text.size() ? tracked.origins[start] : 0));
+        }
         pos = lower.find(u"url(", pos + 4);
     }
 }
@@ -274,7 +415,7 @@ std::size_t StartTagClose(std::u16string_view lower, std::size_t pos, std::u16st
 
 // Where a bare head start tag and its end tag give no head, the browser's head: behind the first head
 // start tag (or from the start, `tagged` false), up to "</head", else the first body start tag, else the end.
-std::u16string BrowserHead(std::u16string_view body, bool& tagged)
+std::u16string BrowserHead(std::u16string_view body, bool& tagged, std::size_t& headAt)
 {
     const std::u16string lower = ToLowerAscii(body);
     std::size_t from = 0;
@@ -296,6 +437,7 @@ std::u16string BrowserHead(std::u16string_view body, bool& tagged)
         else if (StartTagOf(lower, pos, u"body"))
             to = pos;
     }
+    headAt = from;
     return std::u16string(body.substr(from, to - from));
 }
 
@@ -367,20 +509,7 @@ void FillEmptyFields(std::u16string_view attributeText, PageMetadata& metadata)
 
 std::u16string PrepareHtml(std::u16string_view body)
 {
-    return ReplaceInOrder(body,
-                          {{u"\r\n", u" "},
-                           {u"\n", u" "},
-                           {u"\t", u" "},
-                           {u" =", u"="},
-                           {u"= ", u"="},
-                           {u"     ", u" "},
-                           {u"    ", u" "},
-                           {u"   ", u" "},
-                           {u"  ", u" "},
-                           {u"  ", u" "},
-                           {u"  ", u" "},
-                           {u" =", u"="},
-                           {u"= ", u"="}});
+    return ReplaceInOrder(body, kHtmlPasses);
 }
 
 std::u16string PrepareHead(std::u16string_view head)
@@ -390,24 +519,27 @@ std::u16string PrepareHead(std::u16string_view head)
 
 std::u16string PrepareCss(std::u16string_view body)
 {
-    return ReplaceInOrder(body,
-                          {{u"\r\n", u" "},
-                           {u"\n", u" "},
-                           {u"\t", u" "},
-                           {u"     ", u" "},
-                           {u"    ", u" "},
-                           {u"   ", u" "},
-                           {u"  ", u" "},
-                           {u"  ", u" "},
-                           {u"  ", u" "}});
+    return ReplaceInOrder(body, kCssPasses);
 }
 
 void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16string& canonical,
                       const std::atomic<bool>& abort)
 {
-    const std::u16string text = PrepareHtml(body);
+    const Tracked tracked = ReplaceTracked(body, 0, kHtmlPasses);
+    const std::u16string& text = tracked.text;
     const std::u16string lower = ToLowerAscii(text);
     const Elements elements = WalkElements(text, lower);
+    // The tag starts that each scan reads, for the end of an a element's content.
+    const auto nextStart = [&](std::size_t s, std::size_t after) {
+        for (std::size_t pos = lower.find(kScans[s].tagStart, after + 1); pos != npos;
+             pos = lower.find(kScans[s].tagStart, pos + 1)) {
+            if (text.find(u'>', pos) == npos)
+                return text.size();
+            if (elements.read[pos])
+                return pos;
+        }
+        return text.size();
+    };
     if (const std::optional<std::u16string> base = BaseHref(text, lower, elements))
         sink.SetBase(*base);
     for (std::size_t s = 0; s < kScans.size(); ++s) {
@@ -422,8 +554,18 @@ void ExtractHtmlLinks(std::u16string_view body, RawLinkSink& sink, std::u16strin
                 if (const std::optional<ScanValue> found = TagValue(tag, s)) {
                     // A value too long as written to be a link is not read as one, whatever it decodes to.
                     if (found->written.size() <= kMaxRawLinkLength &&
-                        (s != kImageScan || !Contains(found->value, u".php?")))
-                        sink.Add(found->value);
+                        (s != kImageScan || !Contains(found->value, u".php?"))) {
+                        const std::size_t start = pos + found->start;
+                        LinkSource source = PlaceInBody(body, start < text.size() ? tracked.origins[start] : 0);
+                        std::u16string linkText;
+                        if (s == kAnchorScan)
+                            linkText =
+                                ReadableText(AnchorContent(text, close, nextStart(s, close)), ReferenceContext::Text);
+                        else if (s == kImageScan)
+                            linkText = AltText(tag);
+                        source.text = linkText;
+                        sink.Add(found->value, source);
+                    }
                     if (s == kLinkScan && Contains(tag, u"rel=\"canonical\""))
                         canonical = found->value;
                 }
@@ -437,17 +579,19 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
                      const std::atomic<bool>& abort)
 {
     std::u16string head = ReadText(body, u"head");
+    std::size_t headAt = static_cast<std::size_t>(ReadTextView(body, u"head").data() - body.data());
     bool tagged = true;
     if (head.empty())
-        head = BrowserHead(body, tagged);
+        head = BrowserHead(body, tagged, headAt);
     if (head.empty())
         return;
-    head = PrepareHead(head);
+    const Tracked tracked = Retrack(ReplaceTracked(head, headAt, kHtmlPasses), {{u"< ", u"<"}});
+    head = tracked.text;
 
     metadata.title = Readable(TitleOf(head), ReferenceContext::Text);
 
     if (tagged)
-        EmitUrlReferences(head, sink, abort);
+        EmitUrlReferences(body, tracked, sink, abort);
 
     const std::u16string lower = ToLowerAscii(head);
     const std::u16string quoted = ReplaceAll(head, u"'", u"\"");
@@ -474,7 +618,7 @@ void ExtractMetadata(std::u16string_view body, RawLinkSink& sink, PageMetadata& 
 
 void ExtractCssLinks(std::u16string_view body, RawLinkSink& sink, const std::atomic<bool>& abort)
 {
-    EmitUrlReferences(PrepareCss(body), sink, abort);
+    EmitUrlReferences(body, ReplaceTracked(body, 0, kCssPasses), sink, abort);
 }
 
 }  // namespace corvane::literal

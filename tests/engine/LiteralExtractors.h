@@ -6,6 +6,7 @@
 #include "engine/UriCanonical.h"
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,12 +14,26 @@
 
 namespace corvane {
 
-// Keeps every raw value in the order it arrives, and the base it was given.
+// Where a value was found, as a sink receives it.
+struct RecordedSource {
+    std::size_t offset = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::u16string text;
+    bool operator==(const RecordedSource&) const = default;
+};
+
+// Keeps every raw value in the order it arrives with where it was found, and the base it was given.
 class RecordingSink final : public RawLinkSink {
 public:
-    void Add(std::u16string_view raw) override { values.emplace_back(raw); }
+    void Add(std::u16string_view raw, const LinkSource& source) override
+    {
+        values.emplace_back(raw);
+        sources.push_back({source.offset, source.line, source.column, std::u16string(source.text)});
+    }
     void SetBase(std::u16string_view href) override { base = href; }
     std::vector<std::u16string> values;
+    std::vector<RecordedSource> sources;  // one per value
     std::optional<std::u16string> base;
 };
 
@@ -32,6 +47,24 @@ inline std::vector<std::u16string> LinkCandidates(const std::vector<std::u16stri
     for (const std::u16string& value : values) {
         if (value.size() <= kMaxRawLinkLength && (kept.empty() || kept.back() != value))
             kept.push_back(value);
+    }
+    return kept;
+}
+
+// LinkCandidates with where each was found. An empty value makes no link, so where it stands is left out
+// (the fast and the literal rules place it differently, and no report ever shows it).
+struct SourcedValue {
+    std::u16string value;
+    RecordedSource source;
+    bool operator==(const SourcedValue&) const = default;
+};
+inline std::vector<SourcedValue> SourcedCandidates(const RecordingSink& sink)
+{
+    std::vector<SourcedValue> kept;
+    for (std::size_t i = 0; i < sink.values.size(); ++i) {
+        const std::u16string& value = sink.values[i];
+        if (value.size() <= kMaxRawLinkLength && (kept.empty() || kept.back().value != value))
+            kept.push_back({value, value.empty() ? RecordedSource{} : sink.sources[i]});
     }
     return kept;
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary texts to the HTML, metadata and style sheet extractors and to the space rules they
 // share, and compares every result with the literal pass-by-pass rules of the tests: any difference in
-// the working texts, the values and their order, the canonical link or the metadata aborts.
+// the working texts, the values and their order, where they are written and their link texts, the
+// canonical link or the metadata aborts.
 #include "FuzzInput.h"
 #include "engine/Extractors.h"
 #include "engine/MarkupText.h"
@@ -44,7 +45,7 @@ void CheckPage(std::u16string_view body)
     literal::ExtractHtmlLinks(body, literalSink, literalCanonical, kNoAbort);
     literal::ExtractMetadata(body, literalSink, literalMetadata, kNoAbort);
 
-    Require(LinkCandidates(fastSink.values) == LinkCandidates(literalSink.values));
+    Require(SourcedCandidates(fastSink) == SourcedCandidates(literalSink));
     Require(fastCanonical == literalCanonical);
     Require(fastSink.base == literalSink.base);
     Require(SameMetadata(fastMetadata, literalMetadata));
@@ -56,7 +57,7 @@ void CheckStyleSheet(std::u16string_view body)
     ExtractCssLinks(body, fast, kNoAbort);
     RecordingSink expected;
     literal::ExtractCssLinks(body, expected, kNoAbort);
-    Require(LinkCandidates(fast.values) == LinkCandidates(expected.values));
+    Require(SourcedCandidates(fast) == SourcedCandidates(expected));
 }
 
 // What a fetch runs in the body's own memory gives what the same scans give on a copy.
@@ -77,7 +78,7 @@ void CheckInPlace(std::u16string_view body)
     ExtractHtmlLinksInPlace(page, inPlace, inPlaceCanonical, kNoAbort);
     std::u16string sheet(body);
     ExtractCssLinksInPlace(sheet, inPlace, kNoAbort);
-    Require(onCopy.values == inPlace.values && copyCanonical == inPlaceCanonical);
+    Require(onCopy.values == inPlace.values && onCopy.sources == inPlace.sources && copyCanonical == inPlaceCanonical);
 }
 
 void CheckExtractors(std::u16string_view body)

@@ -87,7 +87,8 @@ TEST_F(FindingsOutput, EveryFormatOfEveryReportConformsToItsSchema)
     const std::pair<OutputFormat, const char*> formats[] = {{OutputFormat::Json, "json"},
                                                             {OutputFormat::Junit, "junit"},
                                                             {OutputFormat::Sarif, "sarif"},
-                                                            {OutputFormat::Markdown, "markdown"}};
+                                                            {OutputFormat::Markdown, "markdown"},
+                                                            {OutputFormat::Github, "github"}};
     const std::pair<const FindingsReport*, const char*> reports[] = {
         {&reports_.crawl, "crawl"}, {&reports_.diff, "diff"}, {&reports_.hostile, "hostile"}};
     for (const auto& [format, formatName] : formats) {
@@ -101,13 +102,14 @@ TEST_F(FindingsOutput, EveryFormatOfEveryReportConformsToItsSchema)
 TEST_F(FindingsOutput, JsonHoldsEveryFindingWithItsReferrers)
 {
     const std::string json = WriteAndValidate(OutputFormat::Json, reports_.crawl, "crawl.json");
-    EXPECT_TRUE(Has(json, "\"schemaVersion\": 1,\n  \"type\": \"crawl\"")) << json;
+    EXPECT_TRUE(Has(json, "\"schemaVersion\": 2,\n  \"type\": \"crawl\"")) << json;
     EXPECT_TRUE(Has(json, "\"crawled\": \"2026-12-14T01:02:03\"")) << json;
     EXPECT_TRUE(Has(json,
                     "\"kind\": \"broken\",\n      \"uri\": \"http://s/gone\",\n      \"external\": false,\n"
                     "      \"unverified\": false,\n      \"status\": 404,\n      \"statusText\": \"Not Found\",\n      "
                     "\"detail\": \"\",\n"
-                    "      \"referrers\": [{\"uri\": \"http://s/\"}, {\"uri\": \"http://s/a\"}]"))
+                    "      \"referrers\": [{\"uri\": \"http://s/\", \"line\": null, \"column\": null, \"text\": \"\"}, "
+                    "{\"uri\": \"http://s/a\", \"line\": null, \"column\": null, \"text\": \"\"}]"))
         << json;
     EXPECT_TRUE(Has(json, "\"records\": 6")) << json;
     EXPECT_FALSE(Has(json, "baseline"));
@@ -266,6 +268,70 @@ TEST_F(FindingsOutput, MarkdownStaysSmallWhateverTheCrawl)
             EXPECT_EQ(bars, columns) << line.substr(0, 200);
         }
     }
+}
+
+// A crawl whose failing links carry where they are written: /gone (404) is linked from / at 3:14 with a
+// text that needs escaping in every format, and from /a where the place is unknown (an old result file).
+FindingsReport SitedReport()
+{
+    PageTable table = CurrentCrawl();
+    PageRecord& gone = *table.Find(u"http://s/gone");
+    gone.referrerSites.Add(0, 0, u"");  // linksIn {1, 0}: /a first
+    gone.referrerSites.Add(3, 14, u"a <b> & \"c\", 50%: d\r\ne");
+    table.Find(u"http://s/a")->anchors = {u"", u"#x||LF||0||LF||7,2,to x"};
+    return BuildFindings(table, SmallSite());
+}
+
+TEST_F(FindingsOutput, EachFormatSaysWhereAFailingLinkIsWritten)
+{
+    const FindingsReport report = SitedReport();
+    struct Case {
+        OutputFormat format;
+        const char* name;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {OutputFormat::Json,
+         "sited.json",
+         {"{\"uri\": \"http://s/\", \"line\": 3, \"column\": 14, \"text\": \"a <b> & \\\"c\\\", 50%: d\\r\\ne\"}",
+          "{\"uri\": \"http://s/a\", \"line\": null, \"column\": null, \"text\": \"\"}",
+          "\"detail\": \"#x\",\n      \"referrers\": [{\"uri\": \"http://s/\", \"line\": 7, \"column\": 2, \"text\": "
+          "\"to x\"}]"}},
+        {OutputFormat::Sarif,
+         "sited.sarif",
+         {"{\"uri\": \"http://s/\"}, \"region\": {\"startLine\": 3, \"startColumn\": 14}}",
+          "{\"uri\": \"http://s/a\"}}}]", "\"region\": {\"startLine\": 7, \"startColumn\": 2}"}},
+        {OutputFormat::Junit,
+         "sited.xml",
+         {"404 Not Found http://s/gone at line 3, column 14 (link text &quot;a &lt;b&gt; &amp; &quot;c&quot;, 50%: d",
+          "missing anchor #x on http://s/a at line 7, column 2 (link text &quot;to x&quot;)"}},
+        {OutputFormat::Markdown, "sited.md", {"`http://s/` line 3, column 14 \u201ca \\<b\\> \\& "}},
+        {OutputFormat::Github,
+         "sited.github",
+         {"::error file=http%3A//s/,line=3,col=14,title=Failing link 404 Not Found::Link to http://s/gone answers "
+          "404 Not Found (link text \"a <b> & \"c\", 50%25: d%0D%0Ae\")\n",
+          "::error file=http%3A//s/a,title=Failing link 404 Not Found::Link to http://s/gone answers 404 Not Found\n",
+          "::warning file=http%3A//s/,line=7,col=2,title=Missing anchor #x::Link to http://s/a#x: the page has no "
+          "anchor #x (link text \"to x\")\n"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = WriteAndValidate(c.format, report, c.name);
+        for (const std::string& part : c.parts)
+            EXPECT_TRUE(Has(text, part)) << c.name << " lacks " << part << " in:\n" << text;
+    }
+}
+
+TEST_F(FindingsOutput, GithubCommandsEscapeTheirPropertiesAndMessage)
+{
+    const std::string github = FindingsAsGithub(reports_.hostile);
+    // A status text with a line feed, "%" or ":" can neither end the command nor pass for another property.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < github.size(); at = github.find('\n', at) + 1, ++lines)
+        EXPECT_EQ(github.compare(at, 2, "::"), 0) << github.substr(at);
+    EXPECT_EQ(lines, CountOf(github, "\n"));
+    EXPECT_TRUE(Has(github, "title=Failing link 404 </failure>]]><x a=\"1\">\x01\x1b[31m%0A&amp;")) << github;
+    EXPECT_EQ(FindingsAsGithub(reports_.diff).find("http://s/fixed"), std::string::npos);
+    EXPECT_EQ(ParseOutputFormat("github"), OutputFormat::Github);
 }
 
 }  // namespace

@@ -117,6 +117,29 @@ TEST(CrawlResultLine, ALineFeedInAValueCannotSplitTheLine)
     EXPECT_EQ(loaded->depth, 3);
 }
 
+TEST(CrawlResultLine, WhereLinksAreWrittenSurvivesAndOldLinesHaveNoSites)
+{
+    PageRecord r;
+    r.uri = u"http://s/gone";
+    r.statusCode = 404;
+    r.linksIn = {0, 1, 2};
+    r.referrerSites.Add(3, 14, u"</ID0></LIS> & <b>\u00e9");
+    r.referrerSites.Add(0, 0, u"");
+    r.referrerSites.Add(1, 1, u"x,y,z");
+    std::u16string missing = u"#a||LF||0";
+    AppendAnchorSite(missing, LinkSite{2, 5, u"see </ID0>"});
+    r.anchors = {missing};
+    CrawlResultLineParser parser;
+    const auto loaded = parser.Parse(CrawlResultLine(r));
+    EXPECT_EQ(loaded->referrerSites.Entries(), r.referrerSites.Entries());
+    EXPECT_EQ(loaded->linksIn, r.linksIn);
+    EXPECT_EQ(loaded->anchors, r.anchors);
+
+    // A good page keeps no sites, and a line written before sites were kept has none.
+    EXPECT_EQ(CrawlResultLine(PageRecord()).find(u"<LIS>"), std::u16string::npos);
+    EXPECT_TRUE(parser.Parse(u"<URI>u</URI><LIN><NUM>1</NUM><ID0>0</ID0></LIN>")->referrerSites.empty());
+}
+
 TEST(CrawlResultLine, ReadableTextsAreStoredAsHtmlTextAndReadBackAsTheyWere)
 {
     PageRecord r = *InternalPage();
