@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace corvane {
 
@@ -44,6 +45,37 @@ bool AddUnique(TextList& list, CrawlListIndex::Hashes& hashes, const std::u16str
     return true;
 }
 
+// The anchor entries made in one merge, as target and fragment (the rest of an entry is the page). An
+// index page links thousands of anchors: once there are many they are found by hash, not by a walk
+// over all of them, which made such a page's merge quadratic.
+class AddedAnchors {
+public:
+    // False when the entry was added before.
+    bool Insert(const PageRecord* target, std::u16string_view fragment)
+    {
+        const Entry entry{target, fragment};
+        if (!set_.empty())
+            return set_.insert(entry).second;
+        if (std::find(list_.begin(), list_.end(), entry) != list_.end())
+            return false;
+        list_.push_back(entry);
+        if (list_.size() >= kHashSetFrom)
+            set_.insert(list_.begin(), list_.end());
+        return true;
+    }
+
+private:
+    using Entry = std::pair<const PageRecord*, std::u16string_view>;
+    struct EntryHash {
+        std::size_t operator()(const Entry& entry) const
+        {
+            return HashOf(entry.second) ^ std::hash<const PageRecord*>{}(entry.first);
+        }
+    };
+    std::vector<Entry> list_;
+    std::unordered_set<Entry, EntryHash> set_;
+};
+
 // One page's merge. Nothing else changes the table meanwhile, which spares two searches when the
 // page's links were not merged before (`listedBefore` false, the rule in a crawl): the page can only
 // stand in a referrer list, and its anchor entries only in anchor lists, where this merge put them.
@@ -54,8 +86,7 @@ struct PageMerge {
     const WebsiteSettings& settings;
     const NewRecordCallback& onNewRecord;
     OutLinks* outLinks;
-    // The anchor entries made in this merge, as target and fragment (the rest of an entry is the page).
-    std::vector<std::pair<const PageRecord*, std::u16string_view>> anchorsAdded;
+    AddedAnchors anchorsAdded;
 };
 
 // Returns whether the page was appended to the record's referrers.
@@ -106,10 +137,8 @@ bool AppendAnchor(PageRecord& record, std::u16string_view fragment, PageMerge& m
 {
     if (merge.listedBefore)
         return AddUnique(record.anchors, record.crawlIndex.Anchors(), AnchorEntry(fragment, merge.linkingPage.uri));
-    const std::pair<const PageRecord*, std::u16string_view> added{&record, fragment};
-    if (std::find(merge.anchorsAdded.begin(), merge.anchorsAdded.end(), added) != merge.anchorsAdded.end())
+    if (!merge.anchorsAdded.Insert(&record, fragment))
         return false;
-    merge.anchorsAdded.push_back(added);
     record.anchors.push_back(AnchorEntry(fragment, merge.linkingPage.uri));
     return true;
 }

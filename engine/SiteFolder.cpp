@@ -70,13 +70,17 @@ private:
     int fd_;
 };
 
-// Reads up to `limit` bytes; false with errno set when a read fails.
-bool ReadUpTo(int fd, std::size_t limit, std::string& bytes)
+// Reads up to `limit` bytes; false with errno set when a read fails. The buffer starts at the size the
+// file had a moment ago (plus the byte that shows it grew), not at the limit: zero-filling 16 MiB for
+// every page cost more than reading it.
+bool ReadUpTo(int fd, std::size_t expected, std::size_t limit, std::string& bytes)
 {
-    bytes.resize(limit);
+    bytes.resize(std::min(limit, std::max<std::size_t>(expected + 1, 4096)));
     std::size_t done = 0;
     while (done < limit) {
-        const ssize_t got = ::read(fd, bytes.data() + done, limit - done);
+        if (done == bytes.size())
+            bytes.resize(std::min(limit, bytes.size() * 2));
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -249,7 +253,7 @@ FolderAnswer SiteFolder::Read(std::u16string_view uri, std::size_t maxBytes, Bod
             return Answer(0, u"");
     }
     // One byte beyond the limit tells a file cut at it from one that ends there.
-    if (!ReadUpTo(file.get(), maxBytes + 1, answer.bytes))
+    if (!ReadUpTo(file.get(), expected, maxBytes + 1, answer.bytes))
         return Unreadable(SystemReason(errno));
     answer.truncated = answer.bytes.size() > maxBytes;
     if (answer.truncated)

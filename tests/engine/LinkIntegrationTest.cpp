@@ -162,6 +162,11 @@ TEST(LinkIntegrationOfLongLists, OneMergePerPageEqualsOneMergePerLink)
             links.push_back(std::move(link));
         }
     }
+    // An index page: more distinct anchors on two targets than a merge keeps in its short list, repeats
+    // included.
+    std::vector<std::u16string>& index = pages.emplace_back();
+    for (int i = 0; i < 1000; ++i)
+        index.push_back(u"http://site/p" + ToText(random() % 2) + u"#g" + ToText(random() % 400));
     const auto build = [&](bool linkByLink) {
         auto table = std::make_unique<PageTable>();
         std::vector<std::u16string> created;
