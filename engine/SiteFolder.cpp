@@ -107,16 +107,21 @@ std::u16string SiteUrlSetting(std::u16string_view url)
     return canonical;
 }
 
-std::optional<SiteFolder> SiteFolder::Of(const WebsiteSettings& settings)
+fs::path PathOfFileUri(std::u16string_view uri)
 {
-    if (!IsFolderWebsite(settings))
-        return std::nullopt;
-    std::u16string_view rest = std::u16string_view(settings.URI).substr(kFileScheme.size());
+    std::u16string_view rest = uri.substr(std::min(kFileScheme.size(), uri.size()));
     // "file:///path" and "file://localhost/path" name a local path; the path begins at its first "/"
     // after the authority.
     if (rest.starts_with(u"//"))
         rest = rest.substr(std::min(rest.find(u'/', 2), rest.size()));
-    fs::path root(PercentDecodedBytes(PathPart(rest)));
+    return fs::path(PercentDecodedBytes(PathPart(rest)));
+}
+
+std::optional<SiteFolder> SiteFolder::Of(const WebsiteSettings& settings)
+{
+    if (!IsFolderWebsite(settings))
+        return std::nullopt;
+    fs::path root = PathOfFileUri(settings.URI);
     std::error_code error;
     if (fs::path canonical = fs::canonical(root, error); !error)
         root = std::move(canonical);

@@ -26,6 +26,9 @@ inline constexpr std::u16string_view kUnreadableFilePrefix = u"Cannot read the f
 // no http or https URI.
 std::u16string SiteUrlSetting(std::u16string_view url);
 
+// The local path a file: URI names: escapes decoded, query and fragment left out.
+std::filesystem::path PathOfFileUri(std::u16string_view uri);
+
 // What reading one address from the folder gave. A status of 0 is a failure (statusText says why).
 struct FolderAnswer {
     std::int32_t statusCode = 0;

@@ -1,7 +1,7 @@
 #include "ui/FolderStart.h"
 
+#include "engine/SiteFolder.h"
 #include "report/FileUrl.h"
-#include "text/PercentDecoding.h"
 #include "text/Utf16Text.h"
 
 #include <filesystem>
@@ -17,12 +17,7 @@ constexpr std::u16string_view kFileScheme = u"file:";
 
 fs::path PathOfEntry(std::u16string_view entered)
 {
-    if (!StartsWithNoCase(entered, kFileScheme))
-        return fs::path(ToUtf8(entered));
-    std::u16string_view rest = entered.substr(kFileScheme.size());
-    if (rest.starts_with(u"//"))
-        rest = rest.substr(std::min(rest.find(u'/', 2), rest.size()));
-    return fs::path(PercentDecodedBytes(rest.substr(0, std::min(rest.find_first_of(u"?#"), rest.size()))));
+    return StartsWithNoCase(entered, kFileScheme) ? PathOfFileUri(entered) : fs::path(ToUtf8(entered));
 }
 
 }  // namespace
